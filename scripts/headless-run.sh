@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs Pelicon (with a simulated tracker when one is built) under Xvfb, waits until the window is up
+# and the tracker has been read, takes a screenshot and ends both.
+# Usage: headless-run.sh PELICON SIMULATOR OUTPUT_FOLDER
+set -euo pipefail
+bin=$1
+sim_bin=$2
+out=$3
+mkdir -p "$out"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A copy of the program in a folder of its own, so that its settings file starts fresh there and a
+# database is remembered (no open dialog at start).
+cp "$bin" "$work/pelicon"
+printf '[FILE]\r\nLastRoziDB=%s\r\n' "$work/trackers.qvt" > "$work/pelicon.ini"
+
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+sim_pid=""
+if [ -x "$sim_bin" ]; then
+  "$sim_bin" --serial 00042 --version RIZE-3.6g --filled >"$work/sim.log" 2>&1 &
+  sim_pid=$!
+fi
+
+"$work/pelicon" >"$work/pelicon.log" 2>&1 &
+app_pid=$!
+
+# Wait for the window, then for the read to finish.
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name "Установка параметров GSM" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+sleep 3
+
+shot="$out/pelicon.png"
+if [ -n "$window" ]; then
+  import -window "$window" "$shot"
+else
+  import -window root "$shot"
+fi
+echo "Screenshot of the window: $shot"
+
+kill "$app_pid" 2>/dev/null || true
+[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+kill "$xvfb_pid" 2>/dev/null || true

@@ -1,0 +1,112 @@
+// TPeliconForm: construction, the device-change message and the status line.
+
+#include "app/Main.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QShowEvent>
+
+#include "app/ini_location.h"
+#include "app/qt_text.h"
+#include "database/device_list.h"
+#include "device/clock.h"
+#include "device/composite_bus.h"
+
+TPeliconForm* PeliconForm = nullptr;
+
+namespace {
+
+// The device-change message (the system's WM_DEVICECHANGE, 0x0219) as a window event.
+const QEvent::Type kDeviceChangeEvent = static_cast<QEvent::Type>(QEvent::User + 0x0219);
+
+}  // namespace
+
+bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
+  if (services.bus) {
+    bus_ = services.bus;
+  } else {
+    own_bus_ = std::make_unique<pelicon::device::CompositeBus>();
+    bus_ = own_bus_.get();
+  }
+  if (services.clock) {
+    clock_ = services.clock;
+  } else {
+    own_clock_ = std::make_unique<pelicon::device::SteadyClock>();
+    clock_ = own_clock_.get();
+  }
+  if (services.dialogs) {
+    dialogs_ = services.dialogs;
+  } else {
+    own_dialogs_ = pelicon::app::MakeWidgetDialogs(this);
+    dialogs_ = own_dialogs_.get();
+  }
+  if (services.desktop) {
+    desktop_ = services.desktop;
+  } else {
+    own_desktop_ = pelicon::app::MakeSystemDesktop();
+    desktop_ = own_desktop_.get();
+  }
+  return true;
+}
+
+TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
+    : QWidget(parent), services_ready_(SetUpServices(services)), link(*bus_) {
+  // 1. The controls of the form.
+  setupUi(this);
+  WireFieldRules();
+  WireDatabaseControls();
+  WireDeviceControls();
+  // 2. The text members start empty (they are declared so). 3. The settings file.
+  IniFileName = services.ini_file_name.isEmpty() ? pelicon::app::DefaultIniFileName()
+                                                 : services.ini_file_name;
+  // 4. The lists.
+  DisplayLines.clear();
+  DeviceList = std::make_unique<pelicon::database::DeviceList>();
+  // 5. Detection runs once at start-up, when the event loop first takes queued messages.
+  PostDeviceChange();
+}
+
+TPeliconForm::~TPeliconForm() = default;
+
+void TPeliconForm::PostDeviceChange() {
+  QCoreApplication::postEvent(this, new QEvent(kDeviceChangeEvent));
+}
+
+bool TPeliconForm::event(QEvent* event) {
+  if (event->type() == kDeviceChangeEvent) {
+    DetectDevice();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TPeliconForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shown_once_ && !event->spontaneous()) {
+    shown_once_ = true;
+    FormShow();
+  }
+}
+
+void TPeliconForm::SetStatus(const std::string& text) {
+  CommandInfo->setText(pelicon::app::FromCp1251(text));
+}
+
+void TPeliconForm::SetStatusColor(pelicon::device::StatusColor color) {
+  QPalette palette = CommandInfo->palette();
+  palette.setColor(QPalette::WindowText,
+                   color == pelicon::device::StatusColor::kRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  CommandInfo->setPalette(palette);
+}
+
+void TPeliconForm::SetStatusPointSize(int points) {
+  QFont font = CommandInfo->font();
+  font.setPointSize(points);
+  CommandInfo->setFont(font);
+}
+
+void TPeliconForm::Tone(std::uint32_t hz, std::uint32_t ms) { desktop_->Tone(hz, ms); }
+
+void TPeliconForm::ErrorBox(const std::string& text) {
+  dialogs_->ErrorBox(pelicon::app::FromCp1251(text));
+}

@@ -1,0 +1,140 @@
+#pragma once
+// TPeliconForm, the main window: it owns every control, the link, the detection state, the
+// database list and the remembered texts. Its handlers keep the names of the controls and events
+// they serve and delegate the work to the device, database and settings libraries.
+
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "app/services.h"
+#include "device/feedback.h"
+#include "device/fields.h"
+#include "device/link.h"
+#include "ui_Main.h"
+
+namespace pelicon::database {
+class DeviceList;
+}
+
+class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::device::Feedback {
+  Q_OBJECT
+
+  // Outside services, set up before everything that uses them.
+  std::unique_ptr<pelicon::device::FtdiBus> own_bus_;
+  std::unique_ptr<pelicon::device::Clock> own_clock_;
+  std::unique_ptr<pelicon::app::Dialogs> own_dialogs_;
+  std::unique_ptr<pelicon::app::Desktop> own_desktop_;
+  pelicon::device::FtdiBus* bus_ = nullptr;
+  pelicon::device::Clock* clock_ = nullptr;
+  pelicon::app::Dialogs* dialogs_ = nullptr;
+  pelicon::app::Desktop* desktop_ = nullptr;
+  bool services_ready_ = false;
+  bool SetUpServices(pelicon::app::FormServices& services);
+
+ public:
+  explicit TPeliconForm(pelicon::app::FormServices services = {}, QWidget* parent = nullptr);
+  ~TPeliconForm() override;
+
+  // --- Program state ---------------------------------------------------------------------------
+  // Last texts typed by hand into USSD, Apn, User and Password.
+  QString TypedUssd;
+  QString TypedApn;
+  QString TypedUser;
+  QString TypedPassword;
+  // Whether the database area of the window is shown.
+  bool Expanded = false;
+  // The lines of the database list (line 0 is the column header).
+  QStringList DisplayLines;
+  // Full path of the current database file.
+  QString LastDbPath;
+  // The USB link: DeviceHandle, BytesTransferred and CommandText live in it.
+  pelicon::device::Link link;
+  // The settings file.
+  QString IniFileName;
+  // major * 10 + minor of the firmware of the last tracker read.
+  std::int32_t FirmwareVersion = 0;
+  // Serial number of the tracker last taken up by detection; 0 when none is attached.
+  std::int32_t LastSerial = 0;
+  // Serial number of the record selected in the database list; 0 when none.
+  std::int32_t SelectedSerial = 0;
+  // The configured trackers.
+  std::unique_ptr<pelicon::database::DeviceList> DeviceList;
+
+  // --- Start-up, exit and messages ----------------------------------------------------------------
+  void FormShow();
+  void FormDestroy();
+  // The device-change message: runs detection.
+  void PostDeviceChange();
+  void DetectDevice();
+
+  // --- Device operations -------------------------------------------------------------------------
+  bool Button1Click(QObject* Sender = nullptr);
+  void Button5Click();
+  void WriteMethodChange();
+
+  // --- Field editing rules -----------------------------------------------------------------------
+  bool EditKeyPress(QObject* Sender, QChar Key);  // false: the key is rejected
+  bool PassEdit(QObject* Sender, QChar Key);
+  void ApnKeyPress();
+  void UserChange();
+  void PasswordChange();
+  void USSDChange();
+  void ApnKeyUp();
+  void UserKeyUp();
+  void PasswordKeyUp();
+  void USSDKeyUp();
+  void OperatorListChange();
+  void PINChange();
+  void Edit6Change();
+  void CheckBox1Click();
+  void ButtonTogClick();
+  void LinkClick();
+  void LinkMouseEnter();
+  void LinkMouseLeave();
+
+  // --- Database list and file commands -----------------------------------------------------------
+  void OpenClick();
+  void OpenLastClick();
+  void SaveClick();
+  void SaveAsClick();
+  void DeleteClick();
+  void ListKeyDown(int Key);
+  void ListClick();
+  void ShowClick();
+  bool ChooseDatabaseToOpen();
+  bool ChooseDatabaseToSave();
+
+  // --- Window fields as the device operations see them ------------------------------------------
+  pelicon::device::TrackerFields ReadFields() const;
+  // Writes back only what differs, so change handlers fire exactly when a text really changes.
+  void ApplyFields(const pelicon::device::TrackerFields& fields);
+
+  pelicon::app::Dialogs& dialogs() { return *dialogs_; }
+  pelicon::app::Desktop& desktop() { return *desktop_; }
+  pelicon::device::Clock& clock() { return *clock_; }
+  pelicon::device::FtdiBus& bus() { return *bus_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // pelicon::device::Feedback: the status line, tones and the error box.
+  void SetStatus(const std::string& text) override;
+  void SetStatusColor(pelicon::device::StatusColor color) override;
+  void SetStatusPointSize(int points) override;
+  void Tone(std::uint32_t hz, std::uint32_t ms) override;
+  void ErrorBox(const std::string& text) override;
+
+  // Each group of handlers connects its own controls.
+  void WireFieldRules();
+  void WireDatabaseControls();
+  void WireDeviceControls();
+
+  bool shown_once_ = false;
+};
+
+// The one main window.
+extern TPeliconForm* PeliconForm;

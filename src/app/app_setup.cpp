@@ -1,0 +1,34 @@
+#include "app/app_setup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+#include "app/Main.h"
+
+// The resources of the static window library must be registered by name, outside any namespace.
+static void InitResources() { Q_INIT_RESOURCE(app); }
+
+namespace pelicon::app {
+
+void SetUpApplication(QApplication& application) {
+  InitResources();
+  application.setApplicationName(QStringLiteral("pelicon"));
+  application.setApplicationDisplayName(QStringLiteral("Pelicon 1.6"));
+  application.setWindowIcon(QIcon(QStringLiteral(":/pelicon.svg")));
+  // The form's font is "MS Sans Serif"; where it is missing, a sans family of similar width.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                              QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+}
+
+void CreateMainWindow() { PeliconForm = new TPeliconForm(); }
+
+void DestroyMainWindow() {
+  if (!PeliconForm) return;
+  PeliconForm->FormDestroy();
+  delete PeliconForm;
+  PeliconForm = nullptr;
+}
+
+}  // namespace pelicon::app

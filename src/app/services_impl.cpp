@@ -1,0 +1,70 @@
+// The real dialogs, message boxes, browser and tones.
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/services.h"
+
+namespace pelicon::app {
+namespace {
+
+const QString kDatabaseFilter = QStringLiteral("Quorvanta db (*.qvt)");
+
+class WidgetDialogs final : public Dialogs {
+ public:
+  explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
+
+  std::optional<QString> ChooseOpenFile(const QString& start) override {
+    QFileDialog dialog(parent_, QString(), start, kDatabaseFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist yet
+    return Run(dialog);
+  }
+
+  std::optional<QString> ChooseSaveFile(const QString& start) override {
+    QFileDialog dialog(parent_, QString(), start, kDatabaseFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the caller asks when it matters
+    return Run(dialog);
+  }
+
+  bool ConfirmReplace(const QString& path) override {
+    return QMessageBox::question(parent_, QString(),
+                                 QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  void ErrorBox(const QString& text) override {
+    QMessageBox::critical(parent_, QString(), text);
+  }
+
+ private:
+  static std::optional<QString> Run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+    return files.front();
+  }
+
+  QWidget* parent_;
+};
+
+class SystemDesktop final : public Desktop {
+ public:
+  void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+  void Tone(std::uint32_t, std::uint32_t) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Dialogs> MakeWidgetDialogs(QWidget* parent) {
+  return std::make_unique<WidgetDialogs>(parent);
+}
+
+std::unique_ptr<Desktop> MakeSystemDesktop() { return std::make_unique<SystemDesktop>(); }
+
+}  // namespace pelicon::app

@@ -1,0 +1,1 @@
+#include "database/device_list.h"

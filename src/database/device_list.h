@@ -1,0 +1,7 @@
+#pragma once
+
+namespace pelicon::database {
+
+class DeviceList {};
+
+}  // namespace pelicon::database

@@ -1,0 +1,68 @@
+#include "text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+namespace pelicon::text {
+namespace {
+
+// The conversion table agrees with the toolkit's own code page 1251 converter for every byte.
+TEST(Cp1251Test, EveryByteDecodesLikeTheToolkit) {
+  QStringDecoder decoder("windows-1251");
+  ASSERT_TRUE(decoder.isValid());
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const QString expected = decoder.decode(QByteArray(&c, 1));
+    ASSERT_EQ(expected.size(), 1) << byte;
+    const char32_t ours = DecodeByte(static_cast<unsigned char>(byte));
+    if (byte == 0x98) {
+      // The code page has no character here; the toolkit may name it either way.
+      EXPECT_TRUE(ours == 0xFFFD) << byte;
+      continue;
+    }
+    EXPECT_EQ(static_cast<char32_t>(expected.front().unicode()), ours) << "byte " << byte;
+  }
+}
+
+TEST(Cp1251Test, EveryCharacterEncodesBackToItsByte) {
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == 0x98) continue;
+    const auto cp = DecodeByte(static_cast<unsigned char>(byte));
+    const auto back = EncodeChar(cp);
+    ASSERT_TRUE(back.has_value()) << byte;
+    EXPECT_EQ(*back, byte);
+  }
+}
+
+TEST(Cp1251Test, RoundTripOfRussianText) {
+  const std::string utf8 = "Установка параметров GSM 1.6 ёЁ№";
+  const EncodeResult encoded = Utf8ToCp1251(utf8);
+  EXPECT_FALSE(encoded.unencodable.has_value());
+  EXPECT_EQ(encoded.bytes.size(), 32u);
+  EXPECT_EQ(static_cast<unsigned char>(encoded.bytes[0]), 0xD3);  // У
+  EXPECT_EQ(Cp1251ToUtf8(encoded.bytes), utf8);
+}
+
+TEST(Cp1251Test, ReportsTheFirstCharacterWithoutAByte) {
+  const EncodeResult encoded = Utf8ToCp1251("ab\xE4\xB8\xAD" "c\xF0\x9F\x98\x80");  // ab中c😀
+  ASSERT_TRUE(encoded.unencodable.has_value());
+  EXPECT_EQ(*encoded.unencodable, U'中');
+  EXPECT_EQ(encoded.unencodable_at, 2u);
+  EXPECT_EQ(encoded.bytes, "abc");
+}
+
+TEST(Cp1251Test, MalformedUtf8IsUnencodable) {
+  const EncodeResult encoded = Utf8ToCp1251("a\xC3");
+  ASSERT_TRUE(encoded.unencodable.has_value());
+  EXPECT_EQ(*encoded.unencodable, 0xFFFDu);
+}
+
+TEST(Cp1251Test, NulAndHighBytesSurviveBothWays) {
+  const std::string bytes("\x00\xFF\x80", 3);
+  EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(bytes)).bytes, bytes);
+}
+
+}  // namespace
+}  // namespace pelicon::text
