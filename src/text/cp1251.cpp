@@ -110,4 +110,6 @@ EncodeResult Utf8ToCp1251(std::string_view utf8) {
   return result;
 }
 
+std::string Cp1251(std::string_view utf8) { return Utf8ToCp1251(utf8).bytes; }
+
 }  // namespace pelicon::text

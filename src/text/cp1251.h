@@ -29,4 +29,8 @@ struct EncodeResult {
 // sequences count as unencodable U+FFFD.
 EncodeResult Utf8ToCp1251(std::string_view utf8);
 
+// The code page 1251 bytes of a UTF-8 text known to be encodable, such as a message written in the
+// source code.
+std::string Cp1251(std::string_view utf8);
+
 }  // namespace pelicon::text
