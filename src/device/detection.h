@@ -1,0 +1,39 @@
+#pragma once
+// Finding a tracker among the attached FTDI devices: by its USB description, with its FTDI serial
+// number (1 to 99999) as the tracker's serial number.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "device/clock.h"
+#include "device/ftdi.h"
+
+namespace pelicon::device {
+
+// What detection does to the window.
+class DetectionHost {
+ public:
+  virtual ~DetectionHost() = default;
+  virtual void ShowSerial(const std::string& caption) = 0;  // the SerNum caption
+  virtual void EnableWrite(bool enabled) = 0;                 // Button5
+  // Reads the tracker whose FTDI serial string is `serial`; true when the read ran to its end.
+  virtual bool ReadTracker(const std::string& serial) = 0;
+};
+
+constexpr std::uint32_t kReadAttempts = 5;
+constexpr std::uint32_t kReadRetryPauseMs = 1000;
+constexpr std::int32_t kMaxSerial = 99999;
+
+// The serial number in a serial string: leading white space, an optional sign, decimal digits up to
+// the first other character; 0 without digits. Values beyond the 32-bit range saturate.
+std::int32_t SerialFromString(std::string_view serial);
+
+// The SerNum caption of a serial number: five digits with leading zeros.
+std::string SerialCaption(std::int32_t serial);
+
+// Walks the attached devices once. `last_serial` is the serial number of the tracker taken up last
+// (0: none attached).
+void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t& last_serial);
+
+}  // namespace pelicon::device

@@ -1,0 +1,40 @@
+#pragma once
+// One command exchange with the tracker and the retry rule: compose the command, purge, send, read
+// a reply of the command's length; repeat, with pauses, until the reply counts as received or ten
+// attempts have failed.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "device/clock.h"
+#include "device/link.h"
+
+namespace pelicon::device {
+
+constexpr int kMaxAttempts = 10;
+
+struct RetryPauses {
+  std::uint32_t after_failure_ms = 100;  // after each failed attempt
+  bool after_last = true;                // also after the tenth
+  std::uint32_t before_retry_ms = 0;     // a further wait before each new attempt
+};
+
+struct StepRequest {
+  // Composes the command; called again for every attempt.
+  std::function<std::string()> compose;
+  std::uint32_t reply_size = 0;
+  // Whether the received bytes count as the reply; by default, all reply_size bytes arrived.
+  std::function<bool(std::string_view received)> counts;
+  RetryPauses pauses;
+};
+
+// Runs the exchange; the received reply, or nothing after ten failed attempts.
+std::optional<std::string> RunStep(Link& link, Clock& clock, const StepRequest& request);
+
+// One attempt: CommandText, purge, send, read. Returns the bytes received.
+std::string ExchangeOnce(Link& link, const std::string& command, std::uint32_t reply_size);
+
+}  // namespace pelicon::device
