@@ -73,6 +73,16 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool Button1Click(QObject* Sender = nullptr);
   void Button5Click();
   void WriteMethodChange();
+  // Enables the controls the firmware version supports.
+  void ApplyVersionGates();
+  // Adds or replaces the tracker's record and refreshes the list (texts in code page 1251). False
+  // when the serial-number text is not an integer.
+  bool StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
+                         const std::string& ServerPassword, std::int32_t PeriodWrite,
+                         std::int32_t PeriodSend, const std::string& ApnName,
+                         const std::string& ApnUser, const std::string& ApnPassword,
+                         const std::string& ServerIp, const std::string& ServerPort,
+                         const std::string& TelNumber, const std::string& UssdCode);
 
   // --- Field editing rules -----------------------------------------------------------------------
   bool EditKeyPress(QObject* Sender, QChar Key);  // false: the key is rejected
@@ -134,6 +144,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void WireDeviceControls();
 
   bool shown_once_ = false;
+  // A device operation holds the link; a device change that arrives meanwhile (from inside a
+  // dialog the operation opened) is handled when it ends.
+  bool device_busy_ = false;
+  bool detection_pending_ = false;
+  friend class DeviceOperationScope;
 };
 
 // The one main window.

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "app/services.h"
+#include "app/tone.h"
 
 namespace pelicon::app {
 namespace {
@@ -56,7 +57,7 @@ class WidgetDialogs final : public Dialogs {
 class SystemDesktop final : public Desktop {
  public:
   void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
-  void Tone(std::uint32_t, std::uint32_t) override {}
+  void Tone(std::uint32_t hz, std::uint32_t ms) override { PlayTone(hz, ms); }
 };
 
 }  // namespace
