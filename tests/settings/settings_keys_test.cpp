@@ -1,0 +1,258 @@
+#include "settings/settings_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/atomic_file.h"
+#include "settings/temp_folder.h"
+#include "text/cp1251.h"
+
+namespace pelicon::settings {
+namespace {
+
+using text::Cp1251;
+
+std::string Replaced(std::string content, const std::string& from, const std::string& to) {
+  const auto at = content.find(from);
+  if (at == std::string::npos) throw std::logic_error("no " + from);
+  return content.replace(at, from.size(), to);
+}
+
+TEST(SettingsKeysTest, MissingFileGivesEveryDefault) {
+  TempFolder folder;
+  const SettingsValues v = LoadSettings(IniFile(folder / "app.ini"));
+  EXPECT_EQ(v.ApnDef, "");
+  EXPECT_EQ(v.UserDef, "");
+  EXPECT_EQ(v.PasswordDef, "");
+  EXPECT_EQ(v.ServPassDef, "");
+  EXPECT_EQ(v.IP, "192.0.2.10");
+  EXPECT_EQ(v.Port, "2225");
+  EXPECT_EQ(v.PeriodSendDef, "120");
+  EXPECT_EQ(v.PeriodDef, "5");
+  for (bool box : {v.SMS1, v.SMS2, v.COUNT1, v.COUNT2, v.TEMP1, v.TEMP2, v.GPRS1, v.GPRS2,
+                   v.UnRead}) {
+    EXPECT_FALSE(box);
+  }
+  EXPECT_EQ(v.InputBox1, 0);
+  EXPECT_EQ(v.InputBox2, 0);
+  EXPECT_EQ(v.TelNum1, "");
+  EXPECT_EQ(v.TelNum2, "");
+  EXPECT_EQ(v.AnalogTime, "3600");
+  EXPECT_EQ(v.CounterTime, "3600");
+  EXPECT_EQ(v.AkkNumber, "");
+  EXPECT_EQ(v.TelUp1, "");
+  EXPECT_EQ(v.TelUp2, "");
+  EXPECT_EQ(v.USSD, "");
+  EXPECT_EQ(v.Operator, 4);
+  EXPECT_EQ(v.LastRoziDB, "");
+}
+
+TEST(SettingsKeysTest, EachCheckBoxReadsItsOwnKey) {
+  struct Box {
+    const char* section;
+    const char* key;
+    bool SettingsValues::*member;
+  };
+  const Box boxes[] = {
+      {"DEVICE", "SMS1", &SettingsValues::SMS1},     {"DEVICE", "SMS2", &SettingsValues::SMS2},
+      {"DEVICE", "COUNT1", &SettingsValues::COUNT1}, {"DEVICE", "COUNT2", &SettingsValues::COUNT2},
+      {"DEVICE", "TEMP1", &SettingsValues::TEMP1},   {"DEVICE", "TEMP2", &SettingsValues::TEMP2},
+      {"DEVICE", "GPRS1", &SettingsValues::GPRS1},   {"DEVICE", "GPRS2", &SettingsValues::GPRS2},
+      {"MISC", "UnRead", &SettingsValues::UnRead},
+  };
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  for (const Box& box : boxes) {
+    PutFile(path, std::string("[") + box.section + "]\r\n" + box.key + "=1\r\n");
+    SettingsValues expected;
+    expected.*box.member = true;
+    EXPECT_EQ(LoadSettings(IniFile(path)), expected) << box.key;
+  }
+}
+
+// Every value differs from its default and from its neighbours.
+SettingsValues DistinctValues() {
+  SettingsValues v;
+  v.ApnDef = "internet";
+  v.UserDef = "gdata";
+  v.PasswordDef = "pw";
+  v.ServPassDef = Cp1251("ключ");
+  v.IP = "10.0.0.1";
+  v.Port = "9000";
+  v.PeriodSendDef = "60";
+  v.PeriodDef = "10";
+  v.SMS1 = true;
+  v.COUNT1 = true;
+  v.TEMP1 = true;
+  v.GPRS1 = true;
+  v.InputBox1 = 1;
+  v.InputBox2 = -1;
+  v.TelNum1 = "+79001";
+  v.TelNum2 = "+79002";
+  v.AnalogTime = "600";
+  v.CounterTime = "1200";
+  v.UnRead = true;
+  v.AkkNumber = "+79003";
+  v.TelUp1 = "+79004";
+  v.TelUp2 = "+79005";
+  v.USSD = "*100#";
+  v.Operator = -1;
+  v.LastRoziDB = Cp1251("C:\\Базы\\cars.qvt");
+  return v;
+}
+
+TEST(SettingsKeysTest, FirstSaveWritesANewFileInSaveOrder) {
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  IniFile ini(path);
+  ASSERT_TRUE(SaveSettings(ini, DistinctValues()));
+  const std::string expected = "[APN]\r\n"
+                               "ApnDef=internet\r\n"
+                               "UserDef=gdata\r\n"
+                               "PasswordDef=pw\r\n"
+                               "[SERVER]\r\n"
+                               "ServPassDef=" + Cp1251("ключ") + "\r\n"
+                               "IP=10.0.0.1\r\n"
+                               "Port=9000\r\n"
+                               "[DEVICE]\r\n"
+                               "PeriodSendDef=60\r\n"
+                               "PeriodDef=10\r\n"
+                               "SMS1=1\r\n"
+                               "SMS2=0\r\n"
+                               "COUNT1=1\r\n"
+                               "COUNT2=0\r\n"
+                               "TEMP1=1\r\n"
+                               "TEMP2=0\r\n"
+                               "GPRS1=1\r\n"
+                               "GPRS2=0\r\n"
+                               "InputBox1=1\r\n"
+                               "InputBox2=-1\r\n"
+                               "TelNum1=+79001\r\n"
+                               "TelNum2=+79002\r\n"
+                               "AkkNumber=+79003\r\n"
+                               "TelUp1=+79004\r\n"
+                               "TelUp2=+79005\r\n"
+                               "AnalogTime=600\r\n"
+                               "CounterTime=1200\r\n"
+                               "[FILE]\r\n"
+                               "LastRoziDB=" + Cp1251("C:\\Базы\\cars.qvt") + "\r\n"
+                               "[NET]\r\n"
+                               "Operator=-1\r\n"
+                               "USSD=*100#\r\n"
+                               "[MISC]\r\n"
+                               "UnRead=1\r\n";
+  EXPECT_EQ(FileBytes(path), expected);
+  EXPECT_EQ(LoadSettings(IniFile(path)), DistinctValues());
+
+  // Saving the same values again leaves the file as it is.
+  ASSERT_TRUE(SaveSettings(ini, DistinctValues()));
+  EXPECT_EQ(FileBytes(path), expected);
+}
+
+// A file as the Windows build leaves it, with a section and a comment of its own.
+const std::string kWindowsFile = "; Quorvanta\r\n"
+                                 "[APN]\r\n"
+                                 "ApnDef=internet.beeline.ru\r\n"
+                                 "UserDef=beeline\r\n"
+                                 "PasswordDef=beeline\r\n"
+                                 "[SERVER]\r\n"
+                                 "ServPassDef=" + Cp1251("пароль") + "\r\n"
+                                 "IP=203.0.113.5\r\n"
+                                 "Port=2225\r\n"
+                                 "\r\n"
+                                 "[Window]\r\n"
+                                 "Left=120\r\n"
+                                 "[DEVICE]\r\n"
+                                 "PeriodSendDef=120\r\n"
+                                 "PeriodDef=5\r\n"
+                                 "SMS1=0\r\n"
+                                 "SMS2=1\r\n"
+                                 "COUNT1=0\r\n"
+                                 "COUNT2=1\r\n"
+                                 "TEMP1=0\r\n"
+                                 "TEMP2=0\r\n"
+                                 "GPRS1=0\r\n"
+                                 "GPRS2=1\r\n"
+                                 "InputBox1=0x1\r\n"
+                                 "InputBox2=0\r\n"
+                                 "TelNum1=+79001234567\r\n"
+                                 "TelNum2=\r\n"
+                                 "AkkNumber=\r\n"
+                                 "TelUp1=+79007654321\r\n"
+                                 "AnalogTime=3600\r\n"
+                                 "CounterTime=1800\r\n"
+                                 "[FILE]\r\n"
+                                 "LastRoziDB=" + Cp1251("C:\\Базы\\Машины.qvt") + "\r\n"
+                                 "[NET]\r\n"
+                                 "Operator=1\r\n"
+                                 "USSD=*102#\r\n"
+                                 "[MISC]\r\n"
+                                 "UnRead=yes\r\n";
+
+TEST(SettingsKeysTest, WindowsFileIsReadAndRewrittenInPlace) {
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  PutFile(path, kWindowsFile);
+  IniFile ini(path);
+  SettingsValues v = LoadSettings(ini);
+
+  SettingsValues expected;
+  expected.ApnDef = "internet.beeline.ru";
+  expected.UserDef = "beeline";
+  expected.PasswordDef = "beeline";
+  expected.ServPassDef = Cp1251("пароль");
+  expected.IP = "203.0.113.5";
+  expected.SMS2 = true;
+  expected.COUNT2 = true;
+  expected.GPRS2 = true;
+  expected.InputBox1 = 1;
+  expected.TelNum1 = "+79001234567";
+  expected.TelUp1 = "+79007654321";
+  expected.CounterTime = "1800";
+  expected.LastRoziDB = Cp1251("C:\\Базы\\Машины.qvt");
+  expected.Operator = 1;
+  expected.USSD = "*102#";
+  EXPECT_EQ(v, expected);
+
+  v.IP = "198.51.100.7";
+  v.Operator = 2;
+  v.TelNum2 = "+79009990000";
+  v.TelUp2 = "+79008887766";
+  ASSERT_TRUE(SaveSettings(ini, v));
+
+  std::string after = kWindowsFile;
+  after = Replaced(after, "IP=203.0.113.5\r\n", "IP=198.51.100.7\r\n");
+  after = Replaced(after, "Operator=1\r\n", "Operator=2\r\n");
+  after = Replaced(after, "TelNum2=\r\n", "TelNum2=+79009990000\r\n");
+  // Missing from the file: added after the last key of its section.
+  after = Replaced(after, "CounterTime=1800\r\n", "CounterTime=1800\r\nTelUp2=+79008887766\r\n");
+  // Values that read the same but are not in the form the program writes.
+  after = Replaced(after, "InputBox1=0x1\r\n", "InputBox1=1\r\n");
+  after = Replaced(after, "UnRead=yes\r\n", "UnRead=0\r\n");
+  EXPECT_EQ(FileBytes(path), after);
+}
+
+TEST(SettingsKeysTest, SaveStopsAtTheFirstKeyThatCannotBeWritten) {
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  int writes = 0;
+  IniFile ini(path, [&](const std::filesystem::path& p, std::string_view content) {
+    return ++writes != 4 && files::WriteFileAtomically(p, content);
+  });
+  EXPECT_FALSE(SaveSettings(ini, SettingsValues{}));
+  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(FileBytes(path), "[APN]\r\nApnDef=\r\nUserDef=\r\nPasswordDef=\r\n");
+}
+
+TEST(SettingsKeysTest, SaveIntoMissingFolderFails) {
+  TempFolder folder;
+  const auto path = folder / "absent" / "app.ini";
+  IniFile ini(path);
+  EXPECT_FALSE(SaveSettings(ini, SettingsValues{}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "absent"));
+  EXPECT_EQ(UnableToWriteMessage(path.string()), "Unable to write to " + path.string());
+}
+
+}  // namespace
+}  // namespace pelicon::settings
