@@ -10,7 +10,7 @@
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "device/clock.h"
-#include "device/composite_bus.h"
+#include "drivers/system_bus.h"
 
 TPeliconForm* PeliconForm = nullptr;
 
@@ -25,7 +25,7 @@ bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
   if (services.bus) {
     bus_ = services.bus;
   } else {
-    own_bus_ = std::make_unique<pelicon::device::CompositeBus>();
+    own_bus_ = pelicon::drivers::MakeSystemBus();
     bus_ = own_bus_.get();
   }
   if (services.clock) {

@@ -1,0 +1,23 @@
+#include "drivers/system_bus.h"
+
+#include "drivers/d2xx_bus.h"
+#ifdef PELICON_HAVE_LIBFTDI
+#include "drivers/libftdi_bus.h"
+#endif
+
+namespace pelicon::drivers {
+
+std::unique_ptr<device::CompositeBus> MakeSystemBus() {
+  auto bus = std::make_unique<device::CompositeBus>();
+  if (auto d2xx = LoadD2xxBus(DefaultD2xxLibrary())) {
+    bus->Add(std::move(d2xx));
+  }
+#ifdef PELICON_HAVE_LIBFTDI
+  else if (auto libftdi = MakeLibFtdiBus()) {
+    bus->Add(std::move(libftdi));
+  }
+#endif
+  return bus;
+}
+
+}  // namespace pelicon::drivers
