@@ -1,1 +1,106 @@
 #include "database/device_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "database/integer_text.h"
+
+namespace pelicon::database {
+namespace {
+
+// Copies a text into a field: cut to the field's width, characters that would break a database
+// line replaced by a blank, terminated.
+template <std::size_t N>
+void FillField(char (&field)[N], std::string_view text) {
+  const std::size_t length = std::min(text.size(), N - 1);
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    field[i] = (c == '\r' || c == '\n' || c == '\t' || c == '\0') ? ' ' : c;
+  }
+  std::fill(field + length, field + N, '\0');
+}
+
+std::unique_ptr<DeviceRecord> MakeRecord(const RecordValues& values) {
+  auto record = std::make_unique<DeviceRecord>();
+  record->SerialNumber = values.SerialNumber;
+  FillField(record->ServerPassword, values.ServerPassword);
+  FillField(record->Pin, values.Pin);
+  record->PeriodWrite = values.PeriodWrite;
+  record->PeriodSend = values.PeriodSend;
+  FillField(record->ApnName, values.ApnName);
+  FillField(record->ApnUser, values.ApnUser);
+  FillField(record->ApnPassword, values.ApnPassword);
+  FillField(record->ServerIp, values.ServerIp);
+  FillField(record->ServerPort, values.ServerPort);
+  FillField(record->TelNumber, values.TelNumber);
+  FillField(record->UssdCode, values.UssdCode);
+  return record;
+}
+
+}  // namespace
+
+DeviceList::DeviceList() { records_.reserve(kCapacity); }
+
+DeviceList::~DeviceList() = default;
+
+std::int32_t DeviceList::FindRecord(std::int32_t serial) const {
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (records_[i]->SerialNumber == serial) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
+PutOutcome DeviceList::PutRecord(const RecordValues& values) {
+  const std::int32_t index = FindRecord(values.SerialNumber);
+  if (index >= 0) {
+    records_[static_cast<std::size_t>(index)] = MakeRecord(values);
+    return PutOutcome::kReplaced;
+  }
+  if (Full()) return PutOutcome::kRefusedFull;
+  records_.push_back(MakeRecord(values));
+  return PutOutcome::kAdded;
+}
+
+bool DeviceList::DeleteRecordAt(std::int32_t index) {
+  if (index < 0 || static_cast<std::uint32_t>(index) >= Count()) return false;
+  records_.erase(records_.begin() + index);
+  return true;
+}
+
+void DeviceList::ClearDeviceList() { records_.clear(); }
+
+StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
+                              std::string_view Pin, std::string_view ServerPassword,
+                              std::int32_t PeriodWrite, std::int32_t PeriodSend,
+                              std::string_view ApnName, std::string_view ApnUser,
+                              std::string_view ApnPassword, std::string_view ServerIp,
+                              std::string_view ServerPort, std::string_view TelNumber,
+                              std::string_view UssdCode) {
+  const std::optional<std::int32_t> serial = ParseInteger(serial_text);
+  if (!serial) return {StoreOutcome::kNotAnInteger, std::string(serial_text)};
+  const PutOutcome put = list.PutRecord({
+      .SerialNumber = *serial,
+      .ServerPassword = ServerPassword,
+      .Pin = Pin,
+      .PeriodWrite = PeriodWrite,
+      .PeriodSend = PeriodSend,
+      .ApnName = ApnName,
+      .ApnUser = ApnUser,
+      .ApnPassword = ApnPassword,
+      .ServerIp = ServerIp,
+      .ServerPort = ServerPort,
+      .TelNumber = TelNumber,
+      .UssdCode = UssdCode,
+  });
+  switch (put) {
+    case PutOutcome::kAdded:
+      return {StoreOutcome::kAdded, {}};
+    case PutOutcome::kReplaced:
+      return {StoreOutcome::kReplaced, {}};
+    case PutOutcome::kRefusedFull:
+      break;
+  }
+  return {StoreOutcome::kRefusedFull, {}};
+}
+
+}  // namespace pelicon::database

@@ -1,7 +1,82 @@
 #pragma once
+// The configured trackers in memory: at most 1024 records, unique by serial number, kept in the
+// order in which each serial number was first stored.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/device_record.h"
 
 namespace pelicon::database {
 
-class DeviceList {};
+// What storing a record did.
+enum class PutOutcome {
+  kAdded,        // a new serial number, appended at the end
+  kReplaced,     // the serial number was present; its record was replaced in place
+  kRefusedFull,  // a new serial number while the list holds 1024 records; nothing changed
+};
+
+class DeviceList {
+ public:
+  static constexpr std::uint32_t kCapacity = 1024;
+
+  DeviceList();
+  DeviceList(const DeviceList&) = delete;
+  DeviceList& operator=(const DeviceList&) = delete;
+  DeviceList(DeviceList&&) = default;
+  DeviceList& operator=(DeviceList&&) = default;
+  ~DeviceList();
+
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(records_.size()); }
+  bool Full() const { return Count() == kCapacity; }
+  // The record at a position, 0 to Count() - 1.
+  const DeviceRecord& At(std::uint32_t index) const { return *records_.at(index); }
+
+  // Position of the record with this serial number, or -1.
+  std::int32_t FindRecord(std::int32_t serial) const;
+
+  // Adds a record for a new serial number, or replaces the record that has it. Every text is cut
+  // to its field's width, and CR, LF, tab and NUL become blanks, so that the record can always be
+  // written as one database line and read back unchanged.
+  PutOutcome PutRecord(const RecordValues& values);
+
+  // Removes the record at a position; a position outside 0 to Count() - 1 does nothing and gives
+  // false.
+  bool DeleteRecordAt(std::int32_t index);
+
+  // Releases every record.
+  void ClearDeviceList();
+
+ private:
+  std::vector<std::unique_ptr<DeviceRecord>> records_;
+};
+
+// What StoreDeviceRecord did.
+enum class StoreOutcome {
+  kAdded,
+  kReplaced,
+  kRefusedFull,
+  kNotAnInteger,  // the serial number text is not a decimal integer; nothing was stored
+};
+
+struct StoreResult {
+  StoreOutcome outcome;
+  std::string serial_text;  // the text as given, for the report of a failed conversion
+};
+
+// Records the settings written to a tracker. The serial number comes as the text shown for it
+// (leading zeros allowed) and must be a decimal integer; the periods are already numbers.
+[[nodiscard]] StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
+                                            std::string_view Pin, std::string_view ServerPassword,
+                                            std::int32_t PeriodWrite, std::int32_t PeriodSend,
+                                            std::string_view ApnName, std::string_view ApnUser,
+                                            std::string_view ApnPassword,
+                                            std::string_view ServerIp, std::string_view ServerPort,
+                                            std::string_view TelNumber,
+                                            std::string_view UssdCode);
 
 }  // namespace pelicon::database

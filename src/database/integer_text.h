@@ -1,0 +1,24 @@
+#pragma once
+// Decimal integers in texts: the strict conversion of a whole text, and the lenient reading of a
+// number at the start of a line of the database file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelicon::database {
+
+// The whole text as a signed 32-bit decimal integer: an optional "+" or "-" followed by one or
+// more digits and nothing else (no blanks). Nothing when the text is not one or is out of range.
+std::optional<std::int32_t> ParseInteger(std::string_view text);
+
+// The message shown when a text that must be a number is not one.
+std::string NotAValidIntegerMessage(std::string_view text);
+
+// A decimal integer at the start of a text, the way "%d" reads one: white space is skipped, an
+// optional sign, then at least one digit; whatever follows the digits does not matter. Nothing
+// when the text does not begin with an integer or the integer is out of range.
+std::optional<std::int32_t> ReadLeadingInteger(std::string_view text);
+
+}  // namespace pelicon::database

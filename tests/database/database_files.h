@@ -1,0 +1,77 @@
+#pragma once
+// Helpers of the database tests: a temporary folder of their own, files as bytes, and records
+// built from readable values.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "database/device_list.h"
+
+namespace pelicon::database {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("pelicon-db-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The values of a typical record.
+inline RecordValues SampleValues(std::int32_t serial, std::string_view password = "pass1234") {
+  return {.SerialNumber = serial,
+          .ServerPassword = password,
+          .Pin = "1234",
+          .PeriodWrite = 30,
+          .PeriodSend = 300,
+          .ApnName = "internet.example",
+          .ApnUser = "gdata",
+          .ApnPassword = "secret",
+          .ServerIp = "192.168.10.20",
+          .ServerPort = "20100",
+          .TelNumber = "+79001234567",
+          .UssdCode = "*100#"};
+}
+
+// Shows a record's fields by name when an expectation fails.
+inline void PrintTo(const DeviceRecord& r, std::ostream* os) {
+  *os << "{" << r.SerialNumber << " PASSWORD=" << FieldText(r.ServerPassword)
+      << " PIN=" << FieldText(r.Pin) << " PERIODWR=" << r.PeriodWrite
+      << " PERIODSEND=" << r.PeriodSend << " APNAPN=" << FieldText(r.ApnName)
+      << " APNUSR=" << FieldText(r.ApnUser) << " APNPWD=" << FieldText(r.ApnPassword)
+      << " IP=" << FieldText(r.ServerIp) << " PORT=" << FieldText(r.ServerPort)
+      << " TELNUM=" << FieldText(r.TelNumber) << " USSD=" << FieldText(r.UssdCode) << "}";
+}
+
+}  // namespace pelicon::database

@@ -1,0 +1,213 @@
+#include "database/device_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database_files.h"
+
+namespace pelicon::database {
+namespace {
+
+std::vector<std::int32_t> Serials(const DeviceList& list) {
+  std::vector<std::int32_t> serials;
+  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
+  return serials;
+}
+
+DeviceList ListOf(const std::vector<std::int32_t>& serials) {
+  DeviceList list;
+  for (const std::int32_t serial : serials) list.PutRecord(SampleValues(serial));
+  return list;
+}
+
+DeviceList FullList() {
+  DeviceList list;
+  for (std::int32_t serial = 1; serial <= 1024; ++serial) {
+    EXPECT_EQ(list.PutRecord(SampleValues(serial)), PutOutcome::kAdded);
+  }
+  return list;
+}
+
+TEST(DeviceListTest, StartsEmpty) {
+  DeviceList list;
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_FALSE(list.Full());
+  EXPECT_EQ(list.FindRecord(0), -1);
+}
+
+TEST(DeviceListTest, PutRecordCopiesEveryValue) {
+  DeviceList list;
+  EXPECT_EQ(list.PutRecord(SampleValues(77)), PutOutcome::kAdded);
+  ASSERT_EQ(list.Count(), 1u);
+  const DeviceRecord& r = list.At(0);
+  EXPECT_EQ(r.SerialNumber, 77);
+  EXPECT_EQ(FieldText(r.ServerPassword), "pass1234");
+  EXPECT_EQ(FieldText(r.Pin), "1234");
+  EXPECT_EQ(r.PeriodWrite, 30);
+  EXPECT_EQ(r.PeriodSend, 300);
+  EXPECT_EQ(FieldText(r.ApnName), "internet.example");
+  EXPECT_EQ(FieldText(r.ApnUser), "gdata");
+  EXPECT_EQ(FieldText(r.ApnPassword), "secret");
+  EXPECT_EQ(FieldText(r.ServerIp), "192.168.10.20");
+  EXPECT_EQ(FieldText(r.ServerPort), "20100");
+  EXPECT_EQ(FieldText(r.TelNumber), "+79001234567");
+  EXPECT_EQ(FieldText(r.UssdCode), "*100#");
+}
+
+TEST(DeviceListTest, NewSerialsAreAppendedInOrder) {
+  const DeviceList list = ListOf({30, 10, 20});
+  EXPECT_EQ(Serials(list), (std::vector<std::int32_t>{30, 10, 20}));
+  EXPECT_EQ(list.FindRecord(10), 1);
+  EXPECT_EQ(list.FindRecord(20), 2);
+  EXPECT_EQ(list.FindRecord(40), -1);
+}
+
+TEST(DeviceListTest, AKnownSerialReplacesItsRecordInPlace) {
+  DeviceList list = ListOf({30, 10, 20});
+  RecordValues changed = SampleValues(10, "newpass1");
+  changed.ApnName = "";
+  EXPECT_EQ(list.PutRecord(changed), PutOutcome::kReplaced);
+  EXPECT_EQ(Serials(list), (std::vector<std::int32_t>{30, 10, 20}));
+  EXPECT_EQ(FieldText(list.At(1).ServerPassword), "newpass1");
+  EXPECT_EQ(FieldText(list.At(1).ApnName), "");
+}
+
+TEST(DeviceListTest, DeleteRecordAtClosesTheGap) {
+  DeviceList list = ListOf({1, 2, 3, 4});
+  EXPECT_TRUE(list.DeleteRecordAt(1));
+  EXPECT_EQ(Serials(list), (std::vector<std::int32_t>{1, 3, 4}));
+  EXPECT_TRUE(list.DeleteRecordAt(2));
+  EXPECT_TRUE(list.DeleteRecordAt(0));
+  EXPECT_EQ(Serials(list), (std::vector<std::int32_t>{3}));
+}
+
+TEST(DeviceListTest, DeleteRecordAtOutsideTheListDoesNothing) {
+  DeviceList list = ListOf({1, 2});
+  for (const std::int32_t index : {-1, 2, 1024, -2147483647 - 1}) {
+    EXPECT_FALSE(list.DeleteRecordAt(index)) << index;
+  }
+  EXPECT_EQ(Serials(list), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(DeviceListTest, ClearDeviceListEmptiesTheList) {
+  DeviceList list = ListOf({1, 2, 3});
+  list.ClearDeviceList();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.FindRecord(1), -1);
+  EXPECT_EQ(list.PutRecord(SampleValues(2)), PutOutcome::kAdded);
+}
+
+TEST(DeviceListTest, TextsAreCutToTheirFieldWidths) {
+  const std::string long_text(60, 'x');
+  DeviceList list;
+  list.PutRecord({.SerialNumber = 1,
+                  .ServerPassword = long_text,
+                  .Pin = long_text,
+                  .ApnName = long_text,
+                  .ApnUser = long_text,
+                  .ApnPassword = long_text,
+                  .ServerIp = long_text,
+                  .ServerPort = long_text,
+                  .TelNumber = long_text,
+                  .UssdCode = long_text});
+  const DeviceRecord& r = list.At(0);
+  EXPECT_EQ(FieldText(r.ServerPassword).size(), 8u);
+  EXPECT_EQ(FieldText(r.Pin).size(), 4u);
+  EXPECT_EQ(FieldText(r.ApnName).size(), 40u);
+  EXPECT_EQ(FieldText(r.ApnUser).size(), 30u);
+  EXPECT_EQ(FieldText(r.ApnPassword).size(), 30u);
+  EXPECT_EQ(FieldText(r.ServerIp).size(), 20u);
+  EXPECT_EQ(FieldText(r.ServerPort).size(), 6u);
+  EXPECT_EQ(FieldText(r.TelNumber).size(), 20u);
+  EXPECT_EQ(FieldText(r.UssdCode).size(), 10u);
+}
+
+TEST(DeviceListTest, CutKeepsTheFirstCharacters) {
+  DeviceList list;
+  list.PutRecord({.SerialNumber = 1, .ServerIp = "10.20.30.40:5000/tracker", .ServerPort = "20100x9"});
+  EXPECT_EQ(FieldText(list.At(0).ServerIp), "10.20.30.40:5000/tra");
+  EXPECT_EQ(FieldText(list.At(0).ServerPort), "20100x");
+}
+
+TEST(DeviceListTest, LineBreakingCharactersBecomeBlanks) {
+  using namespace std::string_view_literals;
+  DeviceList list;
+  list.PutRecord({.SerialNumber = 1,
+                  .ServerPassword = "ab\tcd\r\nx"sv,
+                  .ApnName = "a\0b"sv,
+                  .UssdCode = "*1;\t#"sv});
+  EXPECT_EQ(FieldText(list.At(0).ServerPassword), "ab cd  x");
+  EXPECT_EQ(FieldText(list.At(0).ApnName), "a b");
+  EXPECT_EQ(FieldText(list.At(0).UssdCode), "*1; #");
+}
+
+TEST(DeviceListTest, AFullListStillReplacesAKnownSerial) {
+  DeviceList list = FullList();
+  ASSERT_TRUE(list.Full());
+  EXPECT_EQ(list.PutRecord(SampleValues(512, "replaced")), PutOutcome::kReplaced);
+  EXPECT_EQ(list.Count(), 1024u);
+  EXPECT_EQ(list.FindRecord(512), 511);
+  EXPECT_EQ(FieldText(list.At(511).ServerPassword), "replaced");
+}
+
+TEST(DeviceListTest, AFullListRefusesANewSerial) {
+  DeviceList list = FullList();
+  EXPECT_EQ(list.PutRecord(SampleValues(2000)), PutOutcome::kRefusedFull);
+  EXPECT_EQ(list.Count(), 1024u);
+  EXPECT_EQ(list.FindRecord(2000), -1);
+  ASSERT_TRUE(list.DeleteRecordAt(0));
+  EXPECT_EQ(list.PutRecord(SampleValues(2000)), PutOutcome::kAdded);
+  EXPECT_EQ(list.FindRecord(2000), 1023);
+}
+
+// The window passes the PIN before the server password.
+StoreResult Store(DeviceList& list, std::string_view serial_text,
+                  std::string_view password = "pass1234") {
+  return StoreDeviceRecord(list, serial_text, "4321", password, 60, 600, "apn", "user", "pwd",
+                           "host.example", "8080", "+7900", "*102#");
+}
+
+TEST(StoreDeviceRecordTest, StoresTheWindowValuesUnderTheSerialNumber) {
+  DeviceList list;
+  const StoreResult result = Store(list, "00012");
+  EXPECT_EQ(result.outcome, StoreOutcome::kAdded);
+  ASSERT_EQ(list.Count(), 1u);
+  DeviceRecord expected;
+  expected.SerialNumber = 12;
+  std::strcpy(expected.ServerPassword, "pass1234");
+  std::strcpy(expected.Pin, "4321");
+  expected.PeriodWrite = 60;
+  expected.PeriodSend = 600;
+  std::strcpy(expected.ApnName, "apn");
+  std::strcpy(expected.ApnUser, "user");
+  std::strcpy(expected.ApnPassword, "pwd");
+  std::strcpy(expected.ServerIp, "host.example");
+  std::strcpy(expected.ServerPort, "8080");
+  std::strcpy(expected.TelNumber, "+7900");
+  std::strcpy(expected.UssdCode, "*102#");
+  EXPECT_EQ(list.At(0), expected);
+}
+
+TEST(StoreDeviceRecordTest, TellsWhetherItAddedReplacedOrRefused) {
+  DeviceList list = FullList();
+  EXPECT_EQ(Store(list, "1", "second12").outcome, StoreOutcome::kReplaced);
+  EXPECT_EQ(FieldText(list.At(0).ServerPassword), "second12");
+  EXPECT_EQ(Store(list, "99999").outcome, StoreOutcome::kRefusedFull);
+  EXPECT_EQ(list.FindRecord(99999), -1);
+}
+
+TEST(StoreDeviceRecordTest, ASerialTextThatIsNoNumberStoresNothing) {
+  DeviceList list;
+  for (const std::string_view text : {"-----", "", " 12", "12a"}) {
+    const StoreResult result = Store(list, text);
+    EXPECT_EQ(result.outcome, StoreOutcome::kNotAnInteger) << text;
+    EXPECT_EQ(result.serial_text, text);
+  }
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace pelicon::database
