@@ -1,0 +1,37 @@
+#pragma once
+// Reading a database file into the device list.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "database/device_list.h"
+
+namespace pelicon::database {
+
+enum class LoadCode : std::int32_t {
+  kLoaded = 0,
+  kBadCount = 2,    // the line after the header does not begin with a number
+  kBadHeader = 3,   // the file does not begin with "Quorvanta database"
+  kCannotOpen = 4,  // normally: the file does not exist yet
+  kNoFileName = 5,
+};
+
+struct LoadResult {
+  LoadCode code;
+  std::string message;  // code page 1251; empty when the file was loaded
+};
+
+// Whether the file exists but is not a database, so that saving over it would destroy something
+// else.
+inline bool IsNotADatabase(LoadCode code) {
+  return code == LoadCode::kBadCount || code == LoadCode::kBadHeader;
+}
+
+// Replaces the records of `list` with those of the database file at `path`. The list is changed
+// only once the header and the record count have been read. Lines with no serial number, the
+// serial number 0 or an empty password are skipped; a serial number seen again replaces the
+// record of its first line, in that line's place.
+LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list);
+
+}  // namespace pelicon::database
