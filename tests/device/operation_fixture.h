@@ -1,0 +1,74 @@
+#pragma once
+// A simulated tracker on a bus with a virtual clock, the link to it, and a record of what the
+// operations showed the user.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/clock.h"
+#include "device/feedback.h"
+#include "device/link.h"
+#include "sim/sim_bus.h"
+#include "text/cp1251.h"
+
+namespace pelicon::device::testing {
+
+// Everything shown, in order, as readable UTF-8 lines: "status ...", "red", "black", "size 12",
+// "tone 550/100", "box ...".
+class RecordingFeedback final : public Feedback {
+ public:
+  void SetStatus(const std::string& text) override {
+    status = text::Cp1251ToUtf8(text);
+    events.push_back("status " + status);
+  }
+  void SetStatusColor(StatusColor color) override {
+    red = color == StatusColor::kRed;
+    events.push_back(red ? "red" : "black");
+  }
+  void SetStatusPointSize(int points) override {
+    events.push_back("size " + std::to_string(points));
+  }
+  void Tone(std::uint32_t hz, std::uint32_t ms) override {
+    events.push_back("tone " + std::to_string(hz) + "/" + std::to_string(ms));
+  }
+  void ErrorBox(const std::string& text) override {
+    events.push_back("box " + text::Cp1251ToUtf8(text));
+  }
+
+  std::vector<std::string> Tones() const {
+    std::vector<std::string> tones;
+    for (const auto& e : events) {
+      if (e.rfind("tone ", 0) == 0) tones.push_back(e);
+    }
+    return tones;
+  }
+
+  std::string status;
+  bool red = false;
+  std::vector<std::string> events;
+};
+
+class OperationFixture : public ::testing::Test {
+ protected:
+  sim::TrackerModel& Plug(sim::TrackerSetup setup) {
+    sim::TrackerModel& tracker = bus.Plug(std::move(setup));
+    link.SetTarget(tracker.setup().serial);
+    return tracker;
+  }
+  sim::PortRecord& Port(const std::string& serial = "00042") { return bus.Record(serial); }
+  // The command names the tracker received, in order.
+  static std::vector<std::string> Names(const std::vector<std::string>& commands) {
+    std::vector<std::string> names;
+    for (const auto& c : commands) names.push_back(c.substr(0, c.find_first_of(",$")));
+    return names;
+  }
+
+  VirtualClock clock;
+  sim::SimBus bus{&clock};
+  Link link{bus};
+  RecordingFeedback feedback;
+};
+
+}  // namespace pelicon::device::testing
