@@ -11,10 +11,10 @@
 namespace pelicon::sim {
 
 enum class FaultKind {
-  kSilence,      // no reply at all; the command is not carried out
-  kShortReply,   // the reply less its last `missing` bytes; the command is carried out
-  kGarbage,      // bytes of the reply's length that mean nothing; the command is carried out
-  kRefusal,      // "SET_ER" for acknowledged commands, "ERROR" fitted to the others; not carried out
+  kSilence,     // no reply at all; the command is not carried out
+  kShortReply,  // the reply less its last `missing` bytes; the command is carried out
+  kGarbage,     // bytes of the reply's length that mean nothing; the command is carried out
+  kRefusal,     // "SET_ER" for acknowledged commands, "ERROR" fitted to the others; not carried out
   kCustomReply,  // exactly `bytes`, of any length; the command is carried out
 };
 

@@ -14,7 +14,7 @@ struct PortRecord {
   int refused_opens = 0;  // opens that failed on this device
   int closes = 0;
   int resets = 0;
-  bool open = false;      // held open by a port right now
+  bool open = false;          // held open by a port right now
   int calls_after_close = 0;  // calls on a port handle already closed: a fault of the program
 
   std::optional<std::uint16_t> divisor;

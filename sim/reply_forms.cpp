@@ -31,8 +31,7 @@ std::string QuotedFields(std::initializer_list<std::string_view> fields, std::si
   return Fit(text, length);
 }
 
-std::optional<std::vector<std::string>> SplitQuoted(std::string_view arguments,
-                                                    std::size_t count) {
+std::optional<std::vector<std::string>> SplitQuoted(std::string_view arguments, std::size_t count) {
   constexpr std::string_view kSeparator = "\",\"";
   if (count < 2 || count > 3 || arguments.size() < 2 || arguments.front() != '"' ||
       arguments.back() != '"') {

@@ -1,6 +1,7 @@
 #include "sim/sim_bus.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "sim/sim_port.h"
@@ -29,7 +30,9 @@ TrackerModel* SimBus::Find(std::string_view serial) {
 }
 
 SimDevice& SimBus::DeviceFor(std::string_view serial) {
-  auto matches = [&](const std::shared_ptr<SimDevice>& d) { return d->model.setup().serial == serial; };
+  auto matches = [&](const std::shared_ptr<SimDevice>& d) {
+    return d->model.setup().serial == serial;
+  };
   if (auto it = std::find_if(plugged_.begin(), plugged_.end(), matches); it != plugged_.end()) {
     return **it;
   }

@@ -2,6 +2,7 @@
 // One simulated tracker as its bus and its ports share it: the firmware, the record of the port
 // calls, and the switches that make calls fail.
 
+#include <functional>
 #include <map>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "sim/sim_port.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace pelicon::sim {
 namespace {
@@ -51,8 +52,7 @@ device::FtStatus SimPort::SetTimeouts(std::uint32_t read_ms, std::uint32_t write
 
 device::FtStatus SimPort::SetDataCharacteristics(std::uint8_t bits, std::uint8_t stop_bits,
                                                  std::uint8_t parity) {
-  const device::FtStatus status =
-      Enter("SetDataCharacteristics", Args({bits, stop_bits, parity}));
+  const device::FtStatus status = Enter("SetDataCharacteristics", Args({bits, stop_bits, parity}));
   if (status != device::kFtOk) return status;
   device_->record.data_bits = bits;
   device_->record.stop_bits = stop_bits;

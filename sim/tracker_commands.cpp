@@ -1,6 +1,7 @@
 #include "sim/tracker_commands.h"
 
 #include <array>
+#include <optional>
 
 #include "sim/reply_forms.h"
 
@@ -52,9 +53,9 @@ std::string GetText(const CommandInfo& c, std::string_view, Firmware& f) {
 }
 
 std::string FlagsText(std::string_view keyword, const InputFlags& flags, std::size_t length) {
-  return Fit(std::string(keyword) + "=" + std::to_string(flags.first) + "," +
-                 std::to_string(flags.second),
-             length);
+  return Fit(
+      std::string(keyword) + "=" + std::to_string(flags.first) + "," + std::to_string(flags.second),
+      length);
 }
 
 std::string CumulativeText(const CommandInfo& c, Firmware& f) {
@@ -99,8 +100,7 @@ std::string SetAccessPoint(const CommandInfo& c, std::string_view arguments, Fir
 
 // "1,<flags byte><phone>" or "2,<flags byte><phone>".
 std::string SetInputReport(const CommandInfo& c, std::string_view arguments, Firmware& f) {
-  if (arguments.size() < 3 || (arguments[0] != '1' && arguments[0] != '2') ||
-      arguments[1] != ',') {
+  if (arguments.size() < 3 || (arguments[0] != '1' && arguments[0] != '2') || arguments[1] != ',') {
     return RefusalFor(c);
   }
   const std::size_t input = arguments[0] == '1' ? 0 : 1;

@@ -29,11 +29,11 @@ using CommandHandler = std::string (*)(const CommandInfo& command, std::string_v
                                        Firmware& firmware);
 
 struct CommandInfo {
-  std::string_view name;       // the text before the first comma or the "$"
-  std::size_t reply_length;    // bytes in every reply to it
-  int since_version;           // lowest firmware number (major * 10 + minor) that knows it
-  bool takes_arguments;        // SET commands have a comma and arguments, GET commands none
-  bool acknowledged;           // answered "SET_OK" when the setting is taken
+  std::string_view name;     // the text before the first comma or the "$"
+  std::size_t reply_length;  // bytes in every reply to it
+  int since_version;         // lowest firmware number (major * 10 + minor) that knows it
+  bool takes_arguments;      // SET commands have a comma and arguments, GET commands none
+  bool acknowledged;         // answered "SET_OK" when the setting is taken
   CommandHandler run;
 };
 

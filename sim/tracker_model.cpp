@@ -61,8 +61,9 @@ void TrackerModel::Execute(const std::string& command) {
   const bool known = info != nullptr && firmware_number_ >= info->since_version &&
                      info->takes_arguments == (comma != std::string_view::npos);
   const std::optional<Fault> fault = faults_.Take(name);
-  const bool carried_out = known && (!fault || (fault->kind != FaultKind::kSilence &&
-                                                 fault->kind != FaultKind::kRefusal));
+  const bool carried_out =
+      known &&
+      (!fault || (fault->kind != FaultKind::kSilence && fault->kind != FaultKind::kRefusal));
   std::string reply;
   if (carried_out) {
     Firmware firmware{settings_, version_reply_};

@@ -14,10 +14,10 @@
 namespace pelicon::sim {
 
 struct TrackerSetup {
-  std::string serial = "00042";          // the FTDI serial-number string
-  std::string description = "Quorvanta"; // the FTDI description string
-  std::string version = "RIZE-3.6g";     // the version reply, padded to 10 bytes
-  bool filled = false;                   // settings start as FilledSettings(serial), else unset
+  std::string serial = "00042";           // the FTDI serial-number string
+  std::string description = "Quorvanta";  // the FTDI description string
+  std::string version = "RIZE-3.6g";      // the version reply, padded to 10 bytes
+  bool filled = false;                    // settings start as FilledSettings(serial), else unset
 };
 
 // Wire time at 1,000,000 baud, 10 bits a byte, and the latency before each reply.

@@ -39,24 +39,24 @@ struct InputFlags {
 // Every setting of the tracker. An empty optional is a setting never set since the memory was
 // cleared; the GET commands then answer with their unset form.
 struct TrackerSettings {
-  std::optional<ServerAddress> server;            // GSM_SET_IP_PORT
-  std::optional<AccessPoint> access_point;        // GSM_SET_APN
-  std::optional<std::uint16_t> record_period;     // FL_SET_RATE
-  std::optional<std::uint32_t> send_period;       // GSM_SET_PERIODSEND
-  std::optional<std::uint16_t> analog_period;     // FL_SET_ADD_R
-  std::optional<std::uint16_t> counter_period;    // FL_SET_COUNT_R
-  InputFlags cumulative_counters;                 // FL_CHANGE_NCOUNT
-  InputFlags periodic_counters;                   // FL_CHANGE_NTEMP
-  int record_by_time = 1;                         // FL_CHANGE_NDIST: 1 by time, 0 adaptive
-  std::optional<std::string> pin;                 // GSM_SET_PIN
-  std::optional<std::string> server_password;     // GSM_SET_PASSWORD
-  std::optional<std::string> phone;               // GSM_SET_TELNUM
-  std::optional<std::string> battery_phone;       // GSM_SET_AKKNUM
-  std::optional<std::string> answer_phone1;       // GSM_SET_TELUP1
-  std::optional<std::string> answer_phone2;       // GSM_SET_TELUP2
+  std::optional<ServerAddress> server;          // GSM_SET_IP_PORT
+  std::optional<AccessPoint> access_point;      // GSM_SET_APN
+  std::optional<std::uint16_t> record_period;   // FL_SET_RATE
+  std::optional<std::uint32_t> send_period;     // GSM_SET_PERIODSEND
+  std::optional<std::uint16_t> analog_period;   // FL_SET_ADD_R
+  std::optional<std::uint16_t> counter_period;  // FL_SET_COUNT_R
+  InputFlags cumulative_counters;               // FL_CHANGE_NCOUNT
+  InputFlags periodic_counters;                 // FL_CHANGE_NTEMP
+  int record_by_time = 1;                       // FL_CHANGE_NDIST: 1 by time, 0 adaptive
+  std::optional<std::string> pin;               // GSM_SET_PIN
+  std::optional<std::string> server_password;   // GSM_SET_PASSWORD
+  std::optional<std::string> phone;             // GSM_SET_TELNUM
+  std::optional<std::string> battery_phone;     // GSM_SET_AKKNUM
+  std::optional<std::string> answer_phone1;     // GSM_SET_TELUP1
+  std::optional<std::string> answer_phone2;     // GSM_SET_TELUP2
   std::array<std::optional<InputReport>, 2> input_reports;  // GSM_SET_SMS,1 and ,2
-  std::optional<std::string> serial_number;       // GSM_SET_SERNUM
-  std::optional<int> max_packet;                  // GSM_SET_MAXPACKET
+  std::optional<std::string> serial_number;                 // GSM_SET_SERNUM
+  std::optional<int> max_packet;                            // GSM_SET_MAXPACKET
   bool operator==(const TrackerSettings&) const = default;
 };
 

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tracker, OneFault,
     ::testing::Values(
         FaultCase{"SilenceLeavesTheSettingAlone", "GSM_SET_PIN,4321$", Fault::Silence(), "", false},
-        FaultCase{"ShortReplyStillTakesTheSetting", "GSM_SET_PIN,4321$", Fault::ShortReply(), "SET_O",
-                  true},
+        FaultCase{"ShortReplyStillTakesTheSetting", "GSM_SET_PIN,4321$", Fault::ShortReply(),
+                  "SET_O", true},
         FaultCase{"GarbageStillTakesTheSetting", "GSM_SET_PIN,4321$", Fault::Garbage(),
                   "\x9C#\x17~\x9C#", true},
         FaultCase{"RefusalLeavesTheSettingAlone", "GSM_SET_PIN,4321$", Fault::Refusal(), "SET_ER",

@@ -21,9 +21,7 @@ using ::testing::IsEmpty;
 
 class PortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(bus.Open(0, &port), kFtOk);
-  }
+  void SetUp() override { ASSERT_EQ(bus.Open(0, &port), kFtOk); }
 
   void Write(std::string_view bytes) {
     std::uint32_t written = 0;

@@ -146,8 +146,9 @@ TEST(ReplyTable, VersionTextIsCutOrPaddedToTenBytes) {
 }
 
 TEST(ReplyTable, NamesOfOtherSpellingOrShapeGetNoReply) {
-  for (std::string command : {"fl_read_version$", "FL_READ_VERSIO$", "FOO$", "$", "FL_READ_VERSION,$",
-                              "GSM_GET_PIN,1$", "GSM_SET_PIN$", " GSM_GET_PIN$"}) {
+  for (std::string command :
+       {"fl_read_version$", "FL_READ_VERSIO$", "FOO$", "$", "FL_READ_VERSION,$", "GSM_GET_PIN,1$",
+        "GSM_SET_PIN$", " GSM_GET_PIN$"}) {
     TrackerModel tracker({.filled = true});
     EXPECT_EQ(Ask(tracker, command), "") << command;
     EXPECT_THAT(tracker.received(), ::testing::ElementsAre(command));

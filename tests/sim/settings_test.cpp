@@ -1,5 +1,5 @@
 // Settings written by SET commands are what the GET commands read back, and what tests of the
-// program can inspect, including those the tracker never reports.
+// program can look at, including those the tracker never reports.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ TEST_P(SetThenGet, ReadsBackWhatWasSet) {
     TrackerModel tracker({.filled = filled});
     Ask(tracker, GetParam().set);
     const std::string reply = Ask(tracker, GetParam().get);
-    EXPECT_EQ(reply, GetParam().reply) << (filled ? "set up: " : "never set up: ") << Visible(reply);
+    EXPECT_EQ(reply, GetParam().reply)
+        << (filled ? "set up: " : "never set up: ") << Visible(reply);
   }
 }
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"GSM_SET_IP_PORT,\"192.0.2.77\",\"9000\"$", "GSM_GET_IP_PORT$",
                   "\"192.0.2.77\",\"9000\"" + Nul(11)},
         // A quote inside a field is kept; the fields split at the quote-comma-quote.
-        RoundTrip{"GSM_SET_IP_PORT,\"a\"b\",\"1\"$", "GSM_GET_IP_PORT$", "\"a\"b\",\"1\"" + Nul(21)},
+        RoundTrip{"GSM_SET_IP_PORT,\"a\"b\",\"1\"$", "GSM_GET_IP_PORT$",
+                  "\"a\"b\",\"1\"" + Nul(21)},
         // A field longer than the reply is cut at its end.
         RoundTrip{"GSM_SET_IP_PORT,\"server.example.net\",\"123456789\"$", "GSM_GET_IP_PORT$",
                   "\"server.example.net\",\"12345678"},
@@ -54,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"GSM_SET_TELNUM,$", "GSM_GET_TELNUM$", Nul(20)},
         RoundTrip{"GSM_SET_TELNUM,+7999000112233445566778$", "GSM_GET_TELNUM$",
                   "+7999000112233445566"},
-        RoundTrip{"GSM_SET_TELNUM,12\0\xFF" "3$"s, "GSM_GET_TELNUM$", "12\0\xFF" "3"s + Nul(15)},
+        RoundTrip{"GSM_SET_TELNUM,12\0\xFF"
+                  "3$"s,
+                  "GSM_GET_TELNUM$",
+                  "12\0\xFF"
+                  "3"s +
+                      Nul(15)},
         RoundTrip{"GSM_SET_AKKNUM,+7999$", "GSM_GET_AKKNUM$", "+7999" + Nul(11)},
         RoundTrip{"GSM_SET_AKKNUM,\xFF$", "GSM_GET_AKKNUM$", "EMPTY" + Nul(11)},
         RoundTrip{"GSM_SET_TELUP1,\xFF$", "GSM_GET_TELUP1$", "EMPTY" + Nul(11)},
