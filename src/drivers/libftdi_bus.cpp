@@ -6,21 +6,16 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "drivers/poll_read.h"
 
 namespace pelicon::drivers {
 namespace {
 
 using device::FtStatus;
-using Clock = std::chrono::steady_clock;
-
 constexpr int kFtdiVendor = 0x0403;
 constexpr int kBaudBase = 3000000;
-// Between polls of a silent device: short enough not to delay a reply noticeably, long enough
-// not to keep a processor core busy.
-constexpr std::chrono::milliseconds kPollPause{2};
-
 // A device string through sysfs, which everybody may read, for devices the user may not open.
 std::string SysfsString(libusb_device* dev, const char* attribute) {
   std::uint8_t ports[8];
@@ -71,17 +66,13 @@ class LibFtdiPort final : public device::FtdiPort {
   }
   // libftdi hands over what has arrived at once; wait for the rest until the read time-out.
   FtStatus Read(void* buffer, std::uint32_t size, std::uint32_t* received) override {
-    *received = 0;
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    const auto deadline = Clock::now() + read_timeout_;
-    while (*received < size) {
-      const int got = ftdi_read_data(ftdi_, bytes + *received, static_cast<int>(size - *received));
-      if (got < 0) return device::kFtIoError;
-      *received += static_cast<std::uint32_t>(got);
-      if (*received == size || Clock::now() >= deadline) break;
-      if (got == 0) std::this_thread::sleep_for(kPollPause);
-    }
-    return device::kFtOk;
+    const std::int64_t got = ReadUntil(
+        [this](unsigned char* into, std::uint32_t wanted) {
+          return ftdi_read_data(ftdi_, into, static_cast<int>(wanted));
+        },
+        static_cast<unsigned char*>(buffer), size, read_timeout_);
+    *received = got < 0 ? 0 : static_cast<std::uint32_t>(got);
+    return got < 0 ? device::kFtIoError : device::kFtOk;
   }
   FtStatus ResetDevice() override { return Result(ftdi_usb_reset(ftdi_)); }
   FtStatus Close() override {
