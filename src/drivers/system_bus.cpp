@@ -4,6 +4,9 @@
 #ifdef PELICON_HAVE_LIBFTDI
 #include "drivers/libftdi_bus.h"
 #endif
+#ifdef PELICON_HAVE_LOCAL_BUS
+#include "drivers/local_bus.h"
+#endif
 
 namespace pelicon::drivers {
 
@@ -16,6 +19,9 @@ std::unique_ptr<device::CompositeBus> MakeSystemBus() {
   else if (auto libftdi = MakeLibFtdiBus()) {
     bus->Add(std::move(libftdi));
   }
+#endif
+#ifdef PELICON_HAVE_LOCAL_BUS
+  bus->Add(std::make_unique<LocalBus>());
 #endif
   return bus;
 }
