@@ -1,0 +1,141 @@
+// ReadFields and ApplyFields: the window's fields as the device operations see them.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/qt_text.h"
+#include "window/form_fixture.h"
+
+namespace {
+
+using pelicon::app::ToCp1251;
+using pelicon::device::InputMode;
+using pelicon::device::TrackerFields;
+
+std::string Bytes(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
+
+// A configuration in which every field differs from the window's initial one.
+TrackerFields Configured() {
+  TrackerFields f;
+  f.TelNum = "+79125553311";
+  f.PIN = "0000";
+  f.USSD = "#105#";
+  f.Apn = "apn.example";
+  f.User = Bytes("пользователь");
+  f.Password = Bytes("пароль");
+  f.InputBox1 = 1;
+  f.InputBox2 = 1;
+  f.GPRS1 = true;
+  f.GPRS2 = true;
+  f.SMS1 = true;
+  f.SMS2 = true;
+  f.TelNum1 = "9125550001";
+  f.TelNum2 = "9125550002";
+  f.AnalogTime = "60";
+  f.CounterTime = "120";
+  f.Input1 = InputMode::kPeriodic;
+  f.Input2 = InputMode::kCumulative;
+  f.Edit6 = Bytes("ключ");
+  f.ip = "198.51.100.7";
+  f.port = "5000";
+  f.WriteMethod = 0;
+  f.Edit1 = "30";
+  f.Edit2 = "600";
+  f.AkkNumber = "5553311";
+  f.UnReadBox = true;
+  f.TelUp1 = "111";
+  f.TelUp2 = "222";
+  f.SerNum = "00042";
+  return f;
+}
+
+TEST_F(FormFixture, FieldsOfAFreshWindow) {
+  const TrackerFields f = form->ReadFields();
+  TrackerFields expected;
+  expected.AnalogTime = "3600";
+  expected.CounterTime = "3600";
+  expected.ip = "192.0.2.10";
+  expected.port = "2225";
+  expected.SerNum = "-----";
+  EXPECT_EQ(f, expected);
+}
+
+TEST_F(FormFixture, AppliedFieldsReadBackTheSame) {
+  const TrackerFields configured = Configured();
+  form->ApplyFields(configured);
+  EXPECT_EQ(form->ReadFields(), configured);
+  EXPECT_EQ(form->User->text(), QString::fromUtf8("пользователь"));
+  EXPECT_EQ(form->InputBox1->currentText(), QString::fromUtf8("Питание (+)"));
+  EXPECT_EQ(form->WriteMethod->currentText(), QString::fromUtf8("Запись по времени"));
+  EXPECT_TRUE(form->TempBox1->isChecked());
+  EXPECT_TRUE(form->CheckBox2->isChecked());
+  EXPECT_EQ(form->SerNum->text(), QStringLiteral("00042"));
+}
+
+TEST_F(FormFixture, ApplyingWritesOnlyWhatDiffers) {
+  form->ApplyFields(Configured());
+  form->OperatorList->setCurrentIndex(0);
+  // The edit boxes of the window, not the text fields of its lists.
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+    if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
+    spies.push_back(std::make_unique<QSignalSpy>(edit, &QLineEdit::textChanged));
+  }
+  QSignalSpy operator_spy(form->OperatorList, &QComboBox::currentIndexChanged);
+
+  form->ApplyFields(Configured());
+  for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0);
+  EXPECT_EQ(operator_spy.count(), 0);
+
+  // A configuration read from a tracker that changes User switches the operator to "Другой".
+  TrackerFields changed = Configured();
+  changed.User = "other";
+  form->ApplyFields(changed);
+  int changes = 0;
+  for (const auto& spy : spies) changes += static_cast<int>(spy->count());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(form->OperatorList->currentIndex(), 4);
+}
+
+TEST_F(FormFixture, InputModesIncludingNone) {
+  const InputMode modes[] = {InputMode::kNone, InputMode::kNormal, InputMode::kCumulative,
+                             InputMode::kPeriodic, InputMode::kNone};
+  for (InputMode one : modes) {
+    for (InputMode two : modes) {
+      TrackerFields f = form->ReadFields();
+      f.Input1 = one;
+      f.Input2 = two;
+      form->ApplyFields(f);
+      const TrackerFields read = form->ReadFields();
+      EXPECT_EQ(read.Input1, one);
+      EXPECT_EQ(read.Input2, two);
+    }
+  }
+  // After the program left no mode checked, the buttons are exclusive again.
+  TrackerFields f = form->ReadFields();
+  f.Input2 = InputMode::kNone;
+  form->ApplyFields(f);
+  form->CheckBox2->setChecked(true);
+  form->TempBox2->setChecked(true);
+  EXPECT_FALSE(form->CheckBox2->isChecked());
+  EXPECT_TRUE(form->CheckBox2->autoExclusive());
+}
+
+TEST_F(FormFixture, ListEntriesOutsideTheListsReadAsNone) {
+  TrackerFields f = form->ReadFields();
+  f.InputBox2 = -1;
+  f.WriteMethod = -1;
+  form->ApplyFields(f);
+  EXPECT_EQ(form->InputBox2->currentText(), QString());
+  EXPECT_EQ(form->ReadFields().InputBox2, -1);
+  EXPECT_EQ(form->ReadFields().WriteMethod, -1);
+
+  // A text typed into the list's field that names no entry.
+  form->InputBox1->setEditText(QStringLiteral("?"));
+  EXPECT_EQ(form->ReadFields().InputBox1, -1);
+  form->InputBox1->setEditText(QString::fromUtf8("Питание (+)"));
+  EXPECT_EQ(form->ReadFields().InputBox1, 1);
+}
+
+}  // namespace
