@@ -66,7 +66,8 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   PostDeviceChange();
 }
 
-TPeliconForm::~TPeliconForm() = default;
+// The window's destroy event: the settings are saved while every control still holds its value.
+TPeliconForm::~TPeliconForm() { FormDestroy(); }
 
 void TPeliconForm::PostDeviceChange() {
   QCoreApplication::postEvent(this, new QEvent(kDeviceChangeEvent));

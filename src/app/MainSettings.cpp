@@ -1,6 +1,167 @@
-// The settings file: loaded into the fields when the window is first shown, saved at exit.
+// The settings file: loaded into the fields when the window is first shown, saved when it is
+// destroyed. The file holds code page 1251 bytes; the fields show Unicode.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "app/Main.h"
+#include "app/qt_text.h"
+#include "database/device_list.h"
+#include "settings/ini_file.h"
+#include "settings/settings_keys.h"
 
-void TPeliconForm::FormShow() { Expanded = false; }
-void TPeliconForm::FormDestroy() {}
+namespace {
+
+using pelicon::app::FromCp1251;
+using pelicon::app::ToCp1251;
+using pelicon::settings::IniFile;
+using pelicon::settings::SettingsValues;
+
+std::filesystem::path FilePath(const QString& name) {
+  return std::filesystem::path(name.toStdU16String());
+}
+
+// Writes a text only when it differs, so that the field's change handler fires exactly when its
+// text really changes.
+void SetText(QLineEdit* edit, const std::string& bytes) {
+  const QString text = FromCp1251(bytes);
+  if (edit->text() != text) edit->setText(text);
+}
+
+// Checking a radio button unchecks the others of its panel.
+void SetChecked(QAbstractButton* box, bool checked) {
+  if (box->isChecked() != checked) box->setChecked(checked);
+}
+
+// An index outside the list selects no entry.
+void SelectEntry(QComboBox* list, int entry) {
+  list->setCurrentIndex(entry >= 0 && entry < list->count() ? entry : -1);
+}
+
+// The entry whose text the list shows; -1 when its text names none (nothing selected, or text
+// typed into the list's edit field).
+int SelectedEntry(const QComboBox* list) {
+  return list->findText(list->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+// The part of a path after its last folder separator, the whole path when it has none. Paths
+// remembered by the Windows build use "\".
+QString FileNameOf(const QString& path) {
+  const qsizetype cut =
+      std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+  return path.mid(cut + 1);
+}
+
+}  // namespace
+
+void TPeliconForm::FormShow() {
+  // The file is read once, whole; the values then go into the fields one by one.
+  const IniFile ini(FilePath(IniFileName));
+  const SettingsValues values = pelicon::settings::LoadSettings(ini);
+
+  // In the order of the file's keys. A text written into User, Password or Edit6 raises their
+  // change handlers; checking a mode button unchecks the other modes of its input.
+  SetText(Apn, values.ApnDef);
+  SetText(User, values.UserDef);
+  SetText(Password, values.PasswordDef);
+  SetText(Edit6, values.ServPassDef);
+  SetText(ip, values.IP);
+  SetText(port, values.Port);
+  SetText(Edit2, values.PeriodSendDef);
+  SetText(Edit1, values.PeriodDef);
+  SetChecked(SMS1, values.SMS1);
+  SetChecked(SMS2, values.SMS2);
+  SetChecked(CheckBox1, values.COUNT1);
+  SetChecked(CheckBox2, values.COUNT2);
+  SetChecked(TempBox1, values.TEMP1);
+  SetChecked(TempBox2, values.TEMP2);
+  SetChecked(GPRS1, values.GPRS1);
+  SetChecked(GPRS2, values.GPRS2);
+  SelectEntry(InputBox1, values.InputBox1);
+  SelectEntry(InputBox2, values.InputBox2);
+  SetText(TelNum1, values.TelNum1);
+  SetText(TelNum2, values.TelNum2);
+  SetText(AnalogTime, values.AnalogTime);
+  SetText(CounterTime, values.CounterTime);
+  SetChecked(UnReadBox, values.UnRead);
+  SetText(AkkNumber, values.AkkNumber);
+  SetText(TelUp1, values.TelUp1);
+  SetText(TelUp2, values.TelUp2);
+
+  SetText(USSD, values.USSD);
+
+  // The remembered texts hold the file's values, before any preset replaces the fields.
+  TypedUssd = USSD->text();
+  TypedApn = Apn->text();
+  TypedPassword = Password->text();
+  TypedUser = User->text();
+
+  // The operator and its preset.
+  SelectEntry(OperatorList, values.Operator);
+  OperatorListChange();
+
+  // The last database file; a name without any "." is taken as a database name without its
+  // extension. Until the file has loaded, no name is shown as the current one.
+  LastDbPath = FromCp1251(values.LastRoziDB);
+  if (!LastDbPath.isEmpty()) {
+    if (!LastDbPath.contains(QLatin1Char('.'))) LastDbPath += QStringLiteral(".qvt");
+    DbFileName->setText(FileNameOf(LastDbPath));
+    OpenLast->setText(QStringLiteral("Открыть: ") + DbFileName->text());
+    DbFileName->setText(QString());
+  }
+
+  // Reopens it, or asks for one when none is remembered.
+  OpenLastClick();
+
+  Expanded = false;
+}
+
+void TPeliconForm::FormDestroy() {
+  if (DeviceList) DeviceList->ClearDeviceList();
+
+  // Apn, User, Password and USSD are saved as last typed by hand, not as shown: a preset or a
+  // tracker's values there are not the user's defaults.
+  IniFile ini(FilePath(IniFileName));
+  SettingsValues values;
+  values.ApnDef = ToCp1251(TypedApn);
+  values.UserDef = ToCp1251(TypedUser);
+  values.PasswordDef = ToCp1251(TypedPassword);
+  values.ServPassDef = ToCp1251(Edit6->text());
+  values.IP = ToCp1251(ip->text());
+  values.Port = ToCp1251(port->text());
+  values.PeriodSendDef = ToCp1251(Edit2->text());
+  values.PeriodDef = ToCp1251(Edit1->text());
+  values.LastRoziDB = ToCp1251(LastDbPath);
+  values.Operator = SelectedEntry(OperatorList);
+  values.USSD = ToCp1251(TypedUssd);
+  values.SMS1 = SMS1->isChecked();
+  values.SMS2 = SMS2->isChecked();
+  values.COUNT1 = CheckBox1->isChecked();
+  values.COUNT2 = CheckBox2->isChecked();
+  values.TEMP1 = TempBox1->isChecked();
+  values.TEMP2 = TempBox2->isChecked();
+  values.GPRS1 = GPRS1->isChecked();
+  values.GPRS2 = GPRS2->isChecked();
+  values.InputBox1 = SelectedEntry(InputBox1);
+  values.InputBox2 = SelectedEntry(InputBox2);
+  values.TelNum1 = ToCp1251(TelNum1->text());
+  values.TelNum2 = ToCp1251(TelNum2->text());
+  values.AkkNumber = ToCp1251(AkkNumber->text());
+  values.TelUp1 = ToCp1251(TelUp1->text());
+  values.TelUp2 = ToCp1251(TelUp2->text());
+  values.AnalogTime = ToCp1251(AnalogTime->text());
+  values.CounterTime = ToCp1251(CounterTime->text());
+  values.UnRead = UnReadBox->isChecked();
+
+  // The keys after one that cannot be written are not written; the window closes all the same.
+  if (!pelicon::settings::SaveSettings(ini, values)) {
+    // The path as the system names it, not code page 1251 text.
+    dialogs().ErrorBox(
+        QString::fromStdString(pelicon::settings::UnableToWriteMessage(IniFileName.toStdString())));
+  }
+}

@@ -26,8 +26,7 @@ void CreateMainWindow() { PeliconForm = new TPeliconForm(); }
 
 void DestroyMainWindow() {
   if (!PeliconForm) return;
-  PeliconForm->FormDestroy();
-  delete PeliconForm;
+  delete PeliconForm;  // saves the settings (FormDestroy)
   PeliconForm = nullptr;
 }
 
