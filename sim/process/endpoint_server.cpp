@@ -35,6 +35,25 @@ MessageWriter Status(device::FtStatus status) {
   return reply;
 }
 
+bool Known(Op op) {
+  switch (op) {
+    case Op::kInfo:
+    case Op::kOpen:
+    case Op::kSetDivisor:
+    case Op::kSetTimeouts:
+    case Op::kSetDataCharacteristics:
+    case Op::kSetFlowControl:
+    case Op::kSetLatencyTimer:
+    case Op::kPurge:
+    case Op::kWrite:
+    case Op::kRead:
+    case Op::kResetDevice:
+    case Op::kClose:
+      return true;
+  }
+  return false;
+}
+
 bool SameFile(int fd, const std::string& path) {
   struct stat open_file{};
   struct stat named{};
@@ -193,7 +212,9 @@ std::string EndpointServer::FinishRead(Client& client) {
 std::optional<std::string> EndpointServer::Handle(Client& client, const std::string& request) {
   MessageReader reader(request);
   std::uint8_t op_byte = 0;
-  if (!reader.U8(&op_byte)) return Status(device::kFtInvalidParameter).bytes();
+  if (!reader.U8(&op_byte) || !Known(static_cast<Op>(op_byte))) {
+    return Status(device::kFtInvalidParameter).bytes();
+  }
   const Op op = static_cast<Op>(op_byte);
 
   if (op == Op::kInfo) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "device/clock.h"
 #include "device/link.h"
@@ -329,6 +330,46 @@ TEST_F(SimulatorProcessTest, AFolderOpenToOthersIsNeitherUsedNorLookedInto) {
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace);
   EXPECT_THAT(Listed(), ElementsAre("00042"));
+}
+
+TEST_F(SimulatorProcessTest, AClientSendingNonsenseIsRefusedOrDroppedAndOthersAreStillServed) {
+  auto sim = Start({"--serial", "00042", "--filled"});
+  ASSERT_TRUE(WaitListed({"00042"}));
+  const auto deadline = [] { return Clock::now() + std::chrono::seconds(5); };
+  struct Case {
+    std::string message;
+    std::optional<std::uint32_t> status;  // nothing: the connection is dropped
+  };
+  const Case cases[] = {
+      {"", device::kFtInvalidParameter},                   // no operation at all
+      {"Z", device::kFtInvalidParameter},                  // no such operation
+      {"D", device::kFtInvalidHandle},                     // a port call without an open
+      {"O", device::kFtOk},                                // open ...
+      {"D", device::kFtInvalidParameter},                  // ... then a call short of its argument
+      {"R\x01", device::kFtInvalidParameter},
+      {std::string(endpoint::kMaxFrame + 1, 'W'), std::nullopt},
+  };
+  const int fd = endpoint::ConnectEndpoint(Endpoint("00042"));
+  ASSERT_GE(fd, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.substr(0, 8));
+    // A frame too long may be cut off while it is still being sent.
+    const bool sent = endpoint::SendMessage(fd, c.message, deadline());
+    std::string reply;
+    const bool answered = sent && endpoint::ReceiveMessage(fd, &reply, deadline());
+    ASSERT_EQ(answered, c.status.has_value());
+    if (!answered) break;
+    std::uint32_t status = 0;
+    ASSERT_TRUE(endpoint::MessageReader(reply).U32(&status));
+    EXPECT_EQ(status, *c.status);
+  }
+  close(fd);
+  // The dropped client held the tracker: it is free again, and the simulator still answers.
+  device::Link link(bus);
+  device::TrackerFields fields;
+  EXPECT_TRUE(WaitUntil([&] { return link.OpenLink(); }));
+  link.CloseLink();
+  EXPECT_TRUE(device::ReadConfiguration(link, clock, feedback, fields).ok) << feedback.status;
 }
 
 TEST_F(SimulatorProcessTest, TheSystemBusListsSimulatorsOfTheRuntimeFolderAfterTheHardware) {
