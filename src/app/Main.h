@@ -116,6 +116,20 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool ChooseDatabaseToOpen();
   bool ChooseDatabaseToSave();
 
+  // --- Database list: drawing and the state of the file commands (MainDatabase.cpp) -------------
+  // Draws line Index of DisplayLines into the item rectangle of Option.
+  void ListDrawItem(QPainter* Canvas, int Index, const QStyleOptionViewItem& Option);
+  // The name last confirmed in the open dialog and in the save dialog during this run; each
+  // dialog starts there.
+  QString OpenDialogName;
+  QString SaveDialogName;
+  // The current database name failed to load as a database (wrong header or record count): saving
+  // under it is refused until a load succeeds or the save dialog names the file to replace.
+  bool DbNotADatabase = false;
+  // Why the last StoreDeviceRecord recorded nothing (the list was full); empty when it stored. The
+  // save that follows shows it ahead of its own message.
+  QString StoreRefusal;
+
   // --- Window fields as the device operations see them ------------------------------------------
   pelicon::device::TrackerFields ReadFields() const;
   // Writes back only what differs, so change handlers fire exactly when a text really changes.

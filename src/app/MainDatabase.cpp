@@ -1,15 +1,317 @@
-// The database list and its file commands.
+// The database list and its file commands: opening, reopening, saving and trimming the database
+// file, the labels that name it, and the list of configured trackers.
+
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <filesystem>
 
 #include "app/Main.h"
+#include "app/database_list_view.h"
+#include "app/qt_text.h"
+#include "database/device_list.h"
+#include "database/display_lines.h"
+#include "database/load_database.h"
+#include "database/save_database.h"
 
-void TPeliconForm::WireDatabaseControls() {}
-void TPeliconForm::OpenClick() {}
-void TPeliconForm::OpenLastClick() {}
-void TPeliconForm::SaveClick() {}
-void TPeliconForm::SaveAsClick() {}
-void TPeliconForm::DeleteClick() {}
-void TPeliconForm::ListKeyDown(int) {}
-void TPeliconForm::ListClick() {}
-void TPeliconForm::ShowClick() {}
-bool TPeliconForm::ChooseDatabaseToOpen() { return false; }
-bool TPeliconForm::ChooseDatabaseToSave() { return false; }
+namespace db = pelicon::database;
+using pelicon::app::FromCp1251;
+using pelicon::app::ToCp1251;
+
+namespace {
+
+const QString kNoSerial = QStringLiteral("-----");
+
+std::filesystem::path PathOf(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+// The name of a file without its folders: what follows the last "/" or "\".
+QString FileNameOf(const QString& path) {
+  const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  return path.mid(slash + 1);
+}
+
+// A name chosen in a dialog becomes a database path: ".qvt" is added when it holds no "." at all.
+QString DatabasePathOf(const QString& chosen) {
+  return chosen.contains(u'.') ? chosen : chosen + QStringLiteral(".qvt");
+}
+
+pelicon::app::DisplayLinesModel& ListModel(QListView& list) {
+  return *static_cast<pelicon::app::DisplayLinesModel*>(list.model());
+}
+
+int SelectedIndex(const QListView& list) {
+  const QModelIndexList rows = list.selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void SelectIndex(QListView& list, int index) {
+  if (index < 0) {
+    list.selectionModel()->clear();
+  } else {
+    list.setCurrentIndex(list.model()->index(index, 0));
+  }
+}
+
+// Takes a confirmed name as the current database and shows it in the captions that follow it.
+void AdoptDatabaseName(TPeliconForm& form, const QString& chosen) {
+  form.LastDbPath = DatabasePathOf(chosen);
+  form.FullFileName->setText(form.LastDbPath);
+  form.DbFileName->setText(FileNameOf(form.LastDbPath));
+  form.OpenLast->setText(QStringLiteral("Открыть: ") + form.DbFileName->text());
+}
+
+enum class SaveChoice {
+  kCancelled,        // the current name stays and is written
+  kAdopted,          // a new name is current and is written
+  kReplaceDeclined,  // the chosen file exists and is to be kept: nothing is written
+};
+
+// The save dialog. A chosen file that already exists is replaced only when the user agrees;
+// otherwise no name changes.
+SaveChoice AskDatabaseToSave(TPeliconForm& form) {
+  const std::optional<QString> chosen = form.dialogs().ChooseSaveFile(form.SaveDialogName);
+  if (!chosen || chosen->isEmpty()) return SaveChoice::kCancelled;
+  const QString path = DatabasePathOf(*chosen);
+  if (QFileInfo::exists(path) && !form.dialogs().ConfirmReplace(path)) {
+    return SaveChoice::kReplaceDeclined;
+  }
+  form.SaveDialogName = *chosen;
+  AdoptDatabaseName(form, *chosen);
+  form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
+  // The user has named this file to be written, so whatever it holds now may be replaced.
+  form.DbNotADatabase = false;
+  return SaveChoice::kAdopted;
+}
+
+// Reads the current database file into the list. A file that turns out not to be a database is
+// remembered, so that no save replaces it by mistake.
+db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
+  const db::LoadResult result = db::LoadDatabase(PathOf(form.LastDbPath), *form.DeviceList);
+  form.DbNotADatabase = db::IsNotADatabase(result.code);
+  if (result.code == db::LoadCode::kLoaded) {
+    form.ShowClick();
+  } else {
+    form.CommandInfo->setText(FromCp1251(result.message));
+  }
+  return result.code;
+}
+
+// The loaded file is the database now.
+void ReportOpened(TPeliconForm& form) {
+  form.CommandInfo->setText(QStringLiteral("Файл ") + form.DbFileName->text() +
+                            QStringLiteral(" открыт"));
+  form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
+}
+
+// The file could not be opened, normally because it does not exist yet: a new, empty database
+// starts under its name and reaches the disk with the next save.
+void StartNewDatabase(TPeliconForm& form) {
+  form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
+  form.CommandInfo->setText(QStringLiteral("Создан новый файл"));
+  form.DeviceList->ClearDeviceList();
+  form.ShowClick();
+}
+
+// Writes the list under the current name, unless that name belongs to a file that is not a
+// database. A tracker that could not be recorded is reported ahead of the outcome.
+void WriteCurrentDatabase(TPeliconForm& form) {
+  QString message;
+  if (form.DbNotADatabase) {
+    message = QStringLiteral("Файл ") + FileNameOf(form.LastDbPath) +
+              QStringLiteral(
+                  " не является базой Pelicon, он не перезаписан. Выберите другой файл "
+                  "командой «Сохранить как...»");
+  } else {
+    const QString shown_name = form.DbFileName->text();
+    const db::SaveResult result =
+        db::SaveDatabase(*form.DeviceList, PathOf(form.LastDbPath), ToCp1251(shown_name));
+    message = result.code == db::SaveCode::kSaved
+                  ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
+                  : FromCp1251(result.message);
+  }
+  if (!form.StoreRefusal.isEmpty()) {
+    message = form.StoreRefusal + u'\n' + message;
+    form.StoreRefusal.clear();
+  }
+  form.CommandInfo->setText(message);
+}
+
+}  // namespace
+
+void TPeliconForm::WireDatabaseControls() {
+  List->setModel(new pelicon::app::DisplayLinesModel(DisplayLines, List));
+  List->setItemDelegate(new pelicon::app::TabbedLineDelegate(
+      [this](QPainter* canvas, int index, const QStyleOptionViewItem& option) {
+        ListDrawItem(canvas, index, option);
+      },
+      List));
+  List->setUniformItemSizes(true);
+  List->setSelectionMode(QAbstractItemView::SingleSelection);
+  List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  List->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  List->installEventFilter(
+      new pelicon::app::KeyDownFilter([this](int key) { ListKeyDown(key); }, List));
+  connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { ListClick(); });
+
+  connect(Open, &QPushButton::clicked, this, [this] { OpenClick(); });
+  connect(OpenLast, &QPushButton::clicked, this, [this] { OpenLastClick(); });
+  connect(Save, &QPushButton::clicked, this, [this] { SaveClick(); });
+  connect(SaveAs, &QPushButton::clicked, this, [this] { SaveAsClick(); });
+  connect(Delete, &QPushButton::clicked, this, [this] { DeleteClick(); });
+}
+
+bool TPeliconForm::ChooseDatabaseToOpen() {
+  const std::optional<QString> chosen = dialogs().ChooseOpenFile(OpenDialogName);
+  if (!chosen || chosen->isEmpty()) return false;
+  OpenDialogName = *chosen;
+  AdoptDatabaseName(*this, *chosen);
+  return true;
+}
+
+bool TPeliconForm::ChooseDatabaseToSave() {
+  return AskDatabaseToSave(*this) == SaveChoice::kAdopted;
+}
+
+void TPeliconForm::OpenClick() {
+  // Cancelling keeps the current name, which is then read again from disk.
+  ChooseDatabaseToOpen();
+  switch (LoadCurrentDatabase(*this)) {
+    case db::LoadCode::kLoaded:
+      ReportOpened(*this);
+      break;
+    case db::LoadCode::kCannotOpen:
+      StartNewDatabase(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPeliconForm::OpenLastClick() {
+  if (LastDbPath.isEmpty()) ChooseDatabaseToOpen();
+  switch (LoadCurrentDatabase(*this)) {
+    case db::LoadCode::kLoaded:
+      FullFileName->setText(LastDbPath);
+      DbFileName->setText(FileNameOf(LastDbPath));
+      ReportOpened(*this);
+      break;
+    case db::LoadCode::kCannotOpen:
+      StartNewDatabase(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPeliconForm::SaveAsClick() {
+  // Cancelling writes the current file; declining to replace an existing one writes nothing.
+  if (AskDatabaseToSave(*this) == SaveChoice::kReplaceDeclined) return;
+  WriteCurrentDatabase(*this);
+}
+
+void TPeliconForm::SaveClick() {
+  // An empty name caption means a remembered file has not been loaded: ask for the name first. A
+  // cancelled or declined dialog leaves the caption empty, and nothing is written.
+  if (DbFileName->text().isEmpty()) AskDatabaseToSave(*this);
+  WriteCurrentDatabase(*this);
+}
+
+bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
+                                     const std::string& ServerPassword, std::int32_t PeriodWrite,
+                                     std::int32_t PeriodSend, const std::string& ApnName,
+                                     const std::string& ApnUser, const std::string& ApnPassword,
+                                     const std::string& ServerIp, const std::string& ServerPort,
+                                     const std::string& TelNumber, const std::string& UssdCode) {
+  const db::StoreResult result = db::StoreDeviceRecord(
+      *DeviceList, SerialText, Pin, ServerPassword, PeriodWrite, PeriodSend, ApnName, ApnUser,
+      ApnPassword, ServerIp, ServerPort, TelNumber, UssdCode);
+  if (result.outcome == db::StoreOutcome::kNotAnInteger) return false;
+  StoreRefusal.clear();
+  if (result.outcome == db::StoreOutcome::kRefusedFull) {
+    StoreRefusal = QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
+                       .arg(db::DeviceList::kCapacity)
+                       .arg(FromCp1251(SerialText));
+  }
+  ShowClick();
+  if (!StoreRefusal.isEmpty()) CommandInfo->setText(StoreRefusal);
+  return true;
+}
+
+void TPeliconForm::DeleteClick() {
+  int selected = SelectedIndex(*List);
+  // The header is line 0, so record i is line i + 1; the header or no selection removes nothing.
+  DeviceList->DeleteRecordAt(selected - 1);
+  ShowClick();
+  if (selected == DisplayLines.size()) --selected;
+  SelectIndex(*List, selected);
+  ListClick();
+}
+
+void TPeliconForm::ListKeyDown(int Key) {
+  if (Key == Qt::Key_Delete) DeleteClick();
+}
+
+void TPeliconForm::ListClick() {
+  const int selected = SelectedIndex(*List);
+  if (selected > 0 && selected < DisplayLines.size()) {
+    const std::optional<std::int32_t> serial =
+        db::SerialOfDisplayLine(ToCp1251(DisplayLines.at(selected)));
+    if (serial) {
+      SelectedSerial = *serial;
+      SerNumPanel->setText(QString::number(*serial));
+      return;
+    }
+  }
+  SerNumPanel->setText(kNoSerial);
+  SelectedSerial = 0;
+}
+
+void TPeliconForm::ShowClick() {
+  pelicon::app::DisplayLinesModel& model = ListModel(*List);
+  model.BeginRebuild();
+  DisplayLines.clear();
+  const std::vector<std::string> lines = db::DisplayLines(*DeviceList);
+  DisplayLines.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) DisplayLines.push_back(FromCp1251(line));
+  model.EndRebuild();
+  ListClick();
+}
+
+void TPeliconForm::ListDrawItem(QPainter* Canvas, int Index, const QStyleOptionViewItem& Option) {
+  const QPalette::ColorGroup group = !(Option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (Option.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive;
+  const bool selected = Option.state & QStyle::State_Selected;
+  Canvas->save();
+  Canvas->setClipRect(Option.rect);
+  Canvas->fillRect(Option.rect,
+                   Option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+  if (Index >= 0 && Index < DisplayLines.size()) {
+    const QString& line = DisplayLines.at(Index);
+    const QFontMetrics metrics(Option.font);
+    Canvas->setFont(Option.font);
+    Canvas->setPen(
+        Option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    // The item starts at x = 0 of the list's drawing surface, so its left edge is the tab origin
+    // also while the list is scrolled sideways.
+    const int baseline = Option.rect.top() + metrics.ascent();
+    for (const pelicon::app::TabRun& run : pelicon::app::ExpandTabs(
+             line, db::kListTabStops, Option.rect.left(), 8 * metrics.averageCharWidth(),
+             [&metrics](QStringView text) { return metrics.horizontalAdvance(text.toString()); })) {
+      Canvas->drawText(run.x, baseline, line.mid(run.from, run.length));
+    }
+  }
+  if (Option.state & QStyle::State_HasFocus) {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(Option);
+    focus.backgroundColor =
+        Option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    const QWidget* widget = Option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style) style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, Canvas, widget);
+  }
+  Canvas->restore();
+}

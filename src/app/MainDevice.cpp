@@ -14,9 +14,3 @@ bool TPeliconForm::Button1Click(QObject*) { return false; }
 void TPeliconForm::Button5Click() {}
 void TPeliconForm::WriteMethodChange() {}
 void TPeliconForm::ApplyVersionGates() {}
-bool TPeliconForm::StoreDeviceRecord(const std::string&, const std::string&, const std::string&,
-                                     std::int32_t, std::int32_t, const std::string&,
-                                     const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const std::string&, const std::string&) {
-  return false;
-}
