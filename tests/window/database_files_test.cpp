@@ -1,0 +1,390 @@
+// The database file commands: Open, Open last, Save and Save as, the captions that name the
+// current file, and the cases where saving must not destroy anything.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "window/database_fixture.h"
+
+namespace {
+
+const QString kCreated = QStringLiteral("Создан новый файл");
+const QString kNotOpened = QStringLiteral("Файл не открыт");
+const QString kSaveFailed = QStringLiteral("Ошибка сохранения файла");
+
+// A database with the trackers 7 and 8.
+const QByteArray kTwoRecords(
+    "Quorvanta database 1.3\r\n2 records\r\n"
+    "00007:\tPASSWORD=pass0007;\tTELNUM=;\tPIN=1234;\tPERIODWR=60;\tPERIODSEND=300;\tAPNAPN=a;"
+    "\tAPNUSR=;\tAPNPWD=;\tIP=1.2.3.4;\tPORT=80;\tUSSD=\r\n"
+    "00008:\tPASSWORD=pass0008;\tTELNUM=;\tPIN=1234;\tPERIODWR=60;\tPERIODSEND=300;\tAPNAPN=a;"
+    "\tAPNUSR=;\tAPNPWD=;\tIP=1.2.3.4;\tPORT=80;\tUSSD=\r\n");
+
+QString NotADatabaseMessage(const QString& name) {
+  return QStringLiteral("Файл ") + name +
+         QStringLiteral(
+             " не является базой Pelicon, он не перезаписан. Выберите другой файл "
+             "командой «Сохранить как...»");
+}
+
+QString SavedMessage(const QString& name) {
+  return QStringLiteral("Файл ") + name + QStringLiteral(" успешно сохранён");
+}
+
+TEST_F(DatabaseWindowTest, OpeningAMissingNameStartsANewDatabaseThatTheNextSaveWrites) {
+  StoreSeven();
+  ASSERT_TRUE(Store(9));
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  dialogs.open_answers = {path};
+  form->Open->click();
+
+  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->FullFileName->text(), path);
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("cars.qvt"));
+  EXPECT_EQ(form->OpenLast->text(), QStringLiteral("Открыть: cars.qvt"));
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
+  EXPECT_EQ(form->CommandInfo->text(), kCreated);
+  EXPECT_EQ(form->DisplayLines, QStringList{kListHeader});
+  EXPECT_FALSE(QFile::exists(path));
+
+  StoreSeven();
+  form->Save->click();
+  EXPECT_TRUE(dialogs.save_starts.isEmpty());
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+  EXPECT_EQ(ReadBytes(path), QByteArray(kSevenDatabase));
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("cars-srv.qvt"))), QByteArray(kSevenServerPasswords));
+}
+
+TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
+  ASSERT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
+
+  Select(1);
+  form->Delete->click();
+  ASSERT_EQ(ListedSerials(), (std::vector<int>{8}));
+
+  form->Open->click();  // no answer left: cancelled
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
+  EXPECT_EQ(form->LastDbPath, path);
+  // The dialog opens at the name last confirmed in it.
+  EXPECT_EQ(dialogs.open_starts, (QStringList{QString(), path}));
+}
+
+TEST_F(DatabaseWindowTest, WithoutAnyNameSaveFailsAndSaveAsWorks) {
+  // As at a start-up with no remembered file whose open dialog was cancelled.
+  form->OpenLast->click();
+  EXPECT_EQ(dialogs.open_starts.size(), 1);
+  EXPECT_EQ(form->CommandInfo->text(), kNotOpened);
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("..."));
+  EXPECT_EQ(Rows(), 0);
+
+  StoreSeven();
+  form->Save->click();
+  EXPECT_TRUE(dialogs.save_starts.isEmpty());
+  EXPECT_EQ(form->CommandInfo->text(), kSaveFailed);
+  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+  // Open with the dialog cancelled says the same as at start-up.
+  form->Open->click();
+  EXPECT_EQ(form->CommandInfo->text(), kNotOpened);
+
+  dialogs.save_answers = {Path(QStringLiteral("first"))};
+  form->SaveAs->click();
+  const QString path = Path(QStringLiteral("first.qvt"));
+  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("first.qvt"));
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить first.qvt"));
+  EXPECT_EQ(form->OpenLast->text(), QStringLiteral("Открыть: first.qvt"));
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("first.qvt")));
+  EXPECT_EQ(ReadBytes(path), QByteArray(kSevenDatabase));
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("first-srv.qvt"))), QByteArray(kSevenServerPasswords));
+}
+
+TEST_F(DatabaseWindowTest, ChosenNameGetsQvtOnlyWhenItHoldsNoDotAnywhere) {
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("db.v2")));
+  struct Case {
+    QString chosen, path, file_name;
+  } const cases[] = {
+      {Path("cars"), Path("cars.qvt"), "cars.qvt"},
+      {Path("cars.txt"), Path("cars.txt"), "cars.txt"},
+      {Path("db.v2/cars"), Path("db.v2/cars"), "cars"},
+      {"C:\\base\\cars", "C:\\base\\cars.qvt", "cars.qvt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    dialogs.open_answers = {c.chosen};
+    form->Open->click();
+    EXPECT_EQ(form->LastDbPath, c.path);
+    EXPECT_EQ(form->FullFileName->text(), c.path);
+    EXPECT_EQ(form->DbFileName->text(), c.file_name);
+    EXPECT_EQ(form->OpenLast->text(), QStringLiteral("Открыть: ") + c.file_name);
+    EXPECT_EQ(form->CommandInfo->text(), kCreated);
+  }
+
+  // The save dialog adopts names the same way, and both dialogs remember their own last name.
+  dialogs.save_answers = {Path("db.v2/trucks")};
+  form->SaveAs->click();
+  EXPECT_EQ(form->LastDbPath, Path("db.v2/trucks"));
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("trucks")));
+  EXPECT_TRUE(QFile::exists(Path("db.v2/trucks-srv.qvt")));
+  form->SaveAs->click();
+  form->Open->click();
+  EXPECT_EQ(dialogs.save_starts, (QStringList{QString(), Path("db.v2/trucks")}));
+  EXPECT_EQ(dialogs.open_starts.back(), QStringLiteral("C:\\base\\cars"));
+}
+
+TEST_F(DatabaseWindowTest, RememberedFileIsReopenedAndNamedWhenItLoads) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  // What the window's show handler leaves for a remembered file.
+  form->LastDbPath = path;
+  form->DbFileName->setText(QString());
+  form->OpenLast->setText(QStringLiteral("Открыть: cars.qvt"));
+
+  form->OpenLast->click();
+  EXPECT_TRUE(dialogs.open_starts.isEmpty());
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
+  EXPECT_EQ(form->FullFileName->text(), path);
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("cars.qvt"));
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
+}
+
+TEST_F(DatabaseWindowTest, RememberedFileThatIsGoneAsksForTheNameOnTheFirstSave) {
+  const QString path = Path(QStringLiteral("gone.qvt"));
+  form->LastDbPath = path;
+  form->DbFileName->setText(QString());
+  form->OpenLast->setText(QStringLiteral("Открыть: gone.qvt"));
+
+  form->OpenLast->click();
+  EXPECT_EQ(form->CommandInfo->text(), kCreated);
+  EXPECT_EQ(form->DbFileName->text(), QString());
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить "));
+  EXPECT_EQ(form->FullFileName->text(), QStringLiteral("-"));
+  EXPECT_EQ(form->DisplayLines, QStringList{kListHeader});
+
+  // The save after a write to a tracker: cancelling the dialog leaves the record unsaved.
+  StoreSeven();
+  form->SaveClick();
+  EXPECT_EQ(dialogs.save_starts.size(), 1);
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл srv не сохранён"));
+  EXPECT_FALSE(QFile::exists(path));
+
+  dialogs.save_answers = {path};
+  form->SaveClick();
+  EXPECT_TRUE(dialogs.confirmed.isEmpty());
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("gone.qvt")));
+  EXPECT_EQ(ReadBytes(path), QByteArray(kSevenDatabase));
+}
+
+TEST_F(DatabaseWindowTest, FailedSaveLeavesThePreviousFileAsItWas) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  Select(1);
+  form->Delete->click();
+
+  const QString unreachable = Path(QStringLiteral("missing/cars.qvt"));
+  dialogs.save_answers = {unreachable};
+  form->SaveAs->click();
+  EXPECT_EQ(form->CommandInfo->text(), kSaveFailed);
+  EXPECT_EQ(form->LastDbPath, unreachable);
+  EXPECT_EQ(ReadBytes(path), kTwoRecords);
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
+  EXPECT_FALSE(QDir(Path(QStringLiteral("missing"))).exists());
+}
+
+TEST_F(DatabaseWindowTest, SaveAsCancelledWritesTheCurrentFileWithoutAsking) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  Select(1);
+  form->Delete->click();
+
+  form->SaveAs->click();
+  EXPECT_TRUE(dialogs.confirmed.isEmpty());
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+  EXPECT_EQ(ReadBytes(path),
+            kTwoRecords.left(kTwoRecords.indexOf("00007")).replace("2 records", "1 records") +
+                kTwoRecords.mid(kTwoRecords.indexOf("00008")));
+}
+
+TEST_F(DatabaseWindowTest, SaveAsAsksBeforeReplacingAnotherFile) {
+  const QString other = Path(QStringLiteral("other.qvt"));
+  WriteBytes(other, kTwoRecords);
+  dialogs.open_answers = {Path(QStringLiteral("cars.qvt"))};
+  form->Open->click();
+  StoreSeven();
+
+  dialogs.replace_answer = false;
+  dialogs.save_answers = {Path(QStringLiteral("other"))};
+  form->CommandInfo->setText(QStringLiteral("before"));
+  form->SaveAs->click();
+  EXPECT_EQ(dialogs.confirmed, QStringList{other});
+  EXPECT_EQ(ReadBytes(other), kTwoRecords);
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars.qvt"))));
+  EXPECT_EQ(form->LastDbPath, Path(QStringLiteral("cars.qvt")));
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("cars.qvt"));
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("before"));
+
+  dialogs.replace_answer = true;
+  dialogs.save_answers = {Path(QStringLiteral("other"))};
+  form->SaveAs->click();
+  EXPECT_EQ(dialogs.confirmed.size(), 2);
+  EXPECT_EQ(ReadBytes(other), QByteArray(kSevenDatabase));
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("other.qvt"));
+  // The declined name was not remembered as the dialog's start.
+  EXPECT_EQ(dialogs.save_starts, (QStringList{QString(), QString()}));
+
+  // A name that does not exist yet is written without a question.
+  dialogs.save_answers = {Path(QStringLiteral("third.qvt"))};
+  form->SaveAs->click();
+  EXPECT_EQ(dialogs.confirmed.size(), 2);
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("third.qvt"))), QByteArray(kSevenDatabase));
+}
+
+struct NotADatabaseCase {
+  const char* name;
+  QByteArray content;
+  const char* load_message;
+};
+
+void PrintTo(const NotADatabaseCase& c, std::ostream* os) { *os << c.name; }
+
+class NotADatabaseTest : public DatabaseWindowTest,
+                         public ::testing::WithParamInterface<NotADatabaseCase> {
+ protected:
+  // Opens the file after cars.qvt was loaded.
+  void OpenForeignFile() {
+    WriteBytes(Path(QStringLiteral("cars.qvt")), kTwoRecords);
+    WriteBytes(foreign, GetParam().content);
+    dialogs.open_answers = {Path(QStringLiteral("cars.qvt")), foreign};
+    form->Open->click();
+    form->Open->click();
+    ASSERT_EQ(form->CommandInfo->text(), QString::fromUtf8(GetParam().load_message));
+  }
+
+  QString foreign = Path(QStringLiteral("notes.qvt"));
+};
+
+TEST_P(NotADatabaseTest, FileIsNotSavedOverByName) {
+  OpenForeignFile();
+  EXPECT_EQ(form->LastDbPath, foreign);
+  EXPECT_EQ(form->DbFileName->text(), QStringLiteral("notes.qvt"));
+  EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
+
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("notes.qvt")));
+  EXPECT_EQ(ReadBytes(foreign), GetParam().content);
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("notes-srv.qvt"))));
+
+  // Reading it again fails again; Save as with the dialog cancelled means this name too.
+  form->Open->click();
+  form->SaveAs->click();
+  EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("notes.qvt")));
+  EXPECT_EQ(ReadBytes(foreign), GetParam().content);
+  EXPECT_TRUE(dialogs.confirmed.isEmpty());
+}
+
+TEST_P(NotADatabaseTest, SaveAsToAnotherNameWritesThereAndSavingWorksAgain) {
+  OpenForeignFile();
+  dialogs.save_answers = {Path(QStringLiteral("fleet"))};
+  form->SaveAs->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("fleet.qvt")));
+  StoreSeven();
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("fleet.qvt")));
+  EXPECT_EQ(ReadBytes(foreign), GetParam().content);
+}
+
+TEST_P(NotADatabaseTest, SaveAsToTheSameNameReplacesItOnlyWhenTheUserAgrees) {
+  OpenForeignFile();
+  dialogs.replace_answer = false;
+  dialogs.save_answers = {foreign};
+  form->SaveAs->click();
+  EXPECT_EQ(dialogs.confirmed, QStringList{foreign});
+  EXPECT_EQ(ReadBytes(foreign), GetParam().content);
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("notes.qvt")));
+
+  dialogs.replace_answer = true;
+  dialogs.save_answers = {foreign};
+  form->SaveAs->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("notes.qvt")));
+  EXPECT_TRUE(ReadBytes(foreign).startsWith("Quorvanta database 1.3\r\n2 records\r\n00007:"));
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("notes.qvt")));
+}
+
+TEST_P(NotADatabaseTest, LoadingADatabaseAllowsSavingAgain) {
+  OpenForeignFile();
+  dialogs.open_answers = {Path(QStringLiteral("cars.qvt"))};
+  form->Open->click();
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+}
+
+TEST_P(NotADatabaseTest, RememberedFileThatIsNoDatabaseIsNotSavedOverAfterAWrite) {
+  WriteBytes(foreign, GetParam().content);
+  form->LastDbPath = foreign;
+  form->DbFileName->setText(QString());
+  form->OpenLastClick();
+  EXPECT_EQ(Rows(), 0);
+  StoreSeven();
+  // The save that follows a write asks for a name; cancelled, nothing is written.
+  form->SaveClick();
+  EXPECT_EQ(dialogs.save_starts.size(), 1);
+  EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("notes.qvt")));
+  EXPECT_EQ(ReadBytes(foreign), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotADatabaseTest,
+    ::testing::Values(NotADatabaseCase{"WrongHeader", QByteArray("shopping list\r\nmilk\r\n"),
+                                       "Ошибка чтения заголовка"},
+                      NotADatabaseCase{"NoRecordCount",
+                                       QByteArray("Quorvanta database 1.3\r\nmany records\r\n"),
+                                       "Ошибка считывания числа записей"}),
+    [](const ::testing::TestParamInfo<NotADatabaseCase>& info) { return info.param.name; });
+
+TEST_F(DatabaseWindowTest, FullListRefusesANewTrackerAndTheSaveStillSaysSo) {
+  dialogs.open_answers = {Path(QStringLiteral("big.qvt"))};
+  form->Open->click();
+  FillToCapacity();
+  const QString refusal =
+      QStringLiteral("База заполнена (1024 записи): прибор 2000 не записан в базу");
+
+  ASSERT_TRUE(Store(2000));
+  EXPECT_EQ(form->CommandInfo->text(), refusal);
+  EXPECT_EQ(form->DeviceList->Count(), 1024u);
+  EXPECT_EQ(form->DeviceList->FindRecord(2000), -1);
+  EXPECT_EQ(Rows(), 1025);
+
+  // The save that follows the write keeps the refusal in view.
+  form->SaveClick();
+  EXPECT_EQ(form->CommandInfo->text(), refusal + u'\n' + SavedMessage(QStringLiteral("big.qvt")));
+  form->SaveClick();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("big.qvt")));
+
+  // A tracker already in the full list is still recorded.
+  ASSERT_TRUE(Store(5, "newpass0"));
+  EXPECT_EQ(form->DisplayLines[5].section(u'\t', 2, 2), QStringLiteral(" newpass0"));
+  form->SaveClick();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("big.qvt")));
+  EXPECT_TRUE(ReadBytes(Path(QStringLiteral("big.qvt"))).contains("00005:\tPASSWORD=newpass0;"));
+}
+
+}  // namespace
