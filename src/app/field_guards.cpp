@@ -93,13 +93,26 @@ InsertGuard::InsertGuard(QLineEdit* edit, std::function<bool(QChar)> allowed)
   connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
 }
 
+// QLineEdit's own length limit also cuts texts the program sets; the guard limits typing only.
+constexpr int kNoLimit = 32767;
+
 InsertGuard* InsertGuard::Attach(QLineEdit* edit, std::function<bool(QChar)> allowed) {
   auto* guard = new InsertGuard(edit, std::move(allowed));
+  if (edit->maxLength() < kNoLimit) {
+    guard->limit_ = edit->maxLength();
+    edit->setMaxLength(kNoLimit);
+  }
   edit->setValidator(guard);
   return guard;
 }
 
-QValidator::State InsertGuard::validate(QString& input, int&) const {
+int InsertGuard::TypingLimit(const QLineEdit* edit) {
+  const auto* guard = qobject_cast<const InsertGuard*>(edit->validator());
+  if (guard) return guard->limit_;
+  return edit->maxLength() < kNoLimit ? edit->maxLength() : 0;
+}
+
+QValidator::State InsertGuard::validate(QString& input, int& pos) const {
   // setText() starts the edit history afresh; every edit of the user is in it by the time the
   // new text is checked. No history: the program is setting the text.
   if (!edit_->isUndoAvailable()) return Acceptable;
@@ -115,6 +128,17 @@ QValidator::State InsertGuard::validate(QString& input, int&) const {
   const QString inserted = input.mid(head, input.size() - head - tail);
   if (!IsCp1251(inserted)) return Invalid;
   if (allowed_ && !std::all_of(inserted.begin(), inserted.end(), allowed_)) return Invalid;
+  // Too long only when the edit makes the text grow: a longer text the program set can still be
+  // shortened or corrected. What does not fit is left out of what was inserted, as an edit box cuts
+  // a paste to its limit.
+  if (limit_ > 0 && input.size() > limit_ && input.size() > accepted_.size()) {
+    const qsizetype excess = input.size() - std::max<qsizetype>(limit_, accepted_.size());
+    if (excess > inserted.size()) return Invalid;
+    const qsizetype cut_at = head + inserted.size() - excess;
+    input.remove(cut_at, excess);
+    if (pos > cut_at) pos = static_cast<int>(std::max<qsizetype>(cut_at, pos - excess));
+    if (inserted.size() == excess) return Invalid;  // nothing of the edit fits
+  }
   return Acceptable;
 }
 

@@ -51,14 +51,19 @@ class EventHooks : public QObject {
 
 // Checks the characters that the user's edits put into a line edit: typed, pasted (keyboard,
 // context menu, middle button), dropped or composed. An edit that inserts a character without a
-// code page 1251 byte, or one that `allowed` refuses, is undone. Texts the program sets
-// (setText) are never checked, and characters already in the field stay.
+// code page 1251 byte, or one that `allowed` refuses, or that makes the text longer than the
+// field's length limit, is undone. Texts the program sets (setText) are never checked or cut, so a
+// value read from a tracker is shown whole even where it is longer than a user may type; the
+// characters already in the field stay.
 class InsertGuard : public QValidator {
   Q_OBJECT
 
  public:
-  // Attaches a guard to `edit`; `allowed` may be empty (code page 1251 only).
+  // Attaches a guard to `edit`; `allowed` may be empty (code page 1251 only). The edit's length
+  // limit (maxLength from the form) becomes the guard's typing limit.
   static InsertGuard* Attach(QLineEdit* edit, std::function<bool(QChar)> allowed = {});
+  // The most characters the user may type into `edit`; 0 when there is no limit.
+  static int TypingLimit(const QLineEdit* edit);
 
   State validate(QString& input, int& pos) const override;
 
@@ -67,6 +72,7 @@ class InsertGuard : public QValidator {
 
   QLineEdit* edit_;
   std::function<bool(QChar)> allowed_;
+  int limit_ = 0;
   // The field's text after its last change; what an edit inserts is measured against it.
   QString accepted_;
 };

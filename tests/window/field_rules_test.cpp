@@ -175,6 +175,23 @@ TEST_F(FieldRules, EditsTakeNoMoreThanTheirLimitByTyping) {
   }
 }
 
+// A value the program puts in (read from a tracker or the settings file) is shown whole even when
+// it is longer than a user may type; typing cannot make it longer, but can shorten it.
+TEST_F(FieldRules, TextsSetByTheProgramAreNeverCut) {
+  form->Edit1->setText(QStringLiteral("3600"));
+  form->Edit2->setText(QStringLiteral("100000"));
+  EXPECT_EQ(form->Edit1->text(), QStringLiteral("3600"));
+  EXPECT_EQ(form->Edit2->text(), QStringLiteral("100000"));
+  form->Edit2->setFocus();
+  form->Edit2->end(false);
+  Type(form->Edit2, QStringLiteral("7"));
+  EXPECT_EQ(form->Edit2->text(), QStringLiteral("100000"));
+  QTest::keyClick(form->Edit2, Qt::Key_Backspace);
+  EXPECT_EQ(form->Edit2->text(), QStringLiteral("10000"));
+  Type(form->Edit2, QStringLiteral("7"));
+  EXPECT_EQ(form->Edit2->text(), QStringLiteral("10000"));
+}
+
 struct Preset {
   int entry;
   const char* name;

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <map>
 
+#include "app/field_guards.h"
 #include "app/page_control.h"
 #include "window/form_fixture.h"
 
@@ -255,7 +256,8 @@ TEST_F(FormFixture, EveryControlExistsWithItsKindContentAndLimit) {
     EXPECT_TRUE(IsKind(widget, c.kind)) << widget->metaObject()->className();
     EXPECT_EQ(ContentOf(widget, c.kind), U(c.content));
     if (c.kind == Kind::kEdit) {
-      EXPECT_EQ(qobject_cast<QLineEdit*>(widget)->maxLength(), c.limit);
+      const int limit = pelicon::app::InsertGuard::TypingLimit(qobject_cast<QLineEdit*>(widget));
+      EXPECT_EQ(limit == 0 ? 32767 : limit, c.limit);
     }
   }
 }
