@@ -6,6 +6,10 @@
 #include <QEvent>
 #include <QShowEvent>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "app/ini_location.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
@@ -62,12 +66,19 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   // 4. The lists.
   DisplayLines.clear();
   DeviceList = std::make_unique<pelicon::database::DeviceList>();
-  // 5. Detection runs once at start-up, when the event loop first takes queued messages.
+  // 5. Detection runs once at start-up, when the event loop first takes queued messages; later
+  // attach and detach events run it again.
   PostDeviceChange();
+  if (!services.bus) device_watch_ = pelicon::app::WatchDeviceChanges([this] { PostDeviceChange(); });
 }
 
 // The window's destroy event: the settings are saved while every control still holds its value.
-TPeliconForm::~TPeliconForm() { FormDestroy(); }
+TPeliconForm::~TPeliconForm() {
+  device_watch_.reset();  // no more device-change messages from other threads
+  // The settings are saved only when they were loaded: a window that was never shown would
+  // otherwise replace the user's settings with the defaults.
+  if (shown_once_) FormDestroy();
+}
 
 void TPeliconForm::PostDeviceChange() {
   QCoreApplication::postEvent(this, new QEvent(kDeviceChangeEvent));
@@ -80,6 +91,18 @@ bool TPeliconForm::event(QEvent* event) {
   }
   return QWidget::event(event);
 }
+
+#ifdef Q_OS_WIN
+bool TPeliconForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  const auto* msg = static_cast<const MSG*>(message);
+  if (eventType == "windows_generic_MSG" && msg->message == WM_DEVICECHANGE) {
+    DetectDevice();
+    *result = 0;
+    return true;
+  }
+  return QWidget::nativeEvent(eventType, message, result);
+}
+#endif
 
 void TPeliconForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

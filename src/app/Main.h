@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/device_watch.h"
 #include "app/services.h"
 #include "device/feedback.h"
 #include "device/fields.h"
@@ -32,6 +33,8 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   pelicon::app::Desktop* desktop_ = nullptr;
   bool services_ready_ = false;
   bool SetUpServices(pelicon::app::FormServices& services);
+  // Attach and detach events of the real system (none when a bus is given, as in tests).
+  std::unique_ptr<pelicon::app::DeviceWatch> device_watch_;
 
  public:
   explicit TPeliconForm(pelicon::app::FormServices services = {}, QWidget* parent = nullptr);
@@ -142,6 +145,10 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
 
  protected:
   bool event(QEvent* event) override;
+#ifdef Q_OS_WIN
+  // The system's device-change message.
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -1,16 +1,158 @@
 // Device detection, reading the tracker and writing it.
 
+#include <QPalette>
+
 #include "app/Main.h"
+#include "app/qt_text.h"
+#include "device/detection.h"
+#include "device/read_operation.h"
+#include "device/write_operation.h"
+#include "device/write_validation.h"
 
-void TPeliconForm::WireDeviceControls() {}
+using pelicon::app::FromCp1251;
+using pelicon::app::ToCp1251;
+namespace device = pelicon::device;
 
-void TPeliconForm::DetectDevice() {
-  LastSerial = 0;
-  SerNum->setText(QStringLiteral("-----"));
-  Button5->setEnabled(false);
+// Marks a device operation as running; a device change that arrived meanwhile runs detection again
+// once the outermost operation has ended.
+class DeviceOperationScope {
+ public:
+  explicit DeviceOperationScope(TPeliconForm& form) : form_(form), outer_(!form.device_busy_) {
+    form_.device_busy_ = true;
+  }
+  ~DeviceOperationScope() {
+    if (!outer_) return;
+    form_.device_busy_ = false;
+    if (form_.detection_pending_) {
+      form_.detection_pending_ = false;
+      form_.PostDeviceChange();
+    }
+  }
+  DeviceOperationScope(const DeviceOperationScope&) = delete;
+  DeviceOperationScope& operator=(const DeviceOperationScope&) = delete;
+
+ private:
+  TPeliconForm& form_;
+  bool outer_;
+};
+
+namespace {
+
+class FormDetectionHost final : public device::DetectionHost {
+ public:
+  explicit FormDetectionHost(TPeliconForm& form) : form_(form) {}
+  void ShowSerial(const std::string& caption) override { form_.SerNum->setText(FromCp1251(caption)); }
+  void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
+  bool ReadTracker(const std::string& serial) override {
+    form_.link.SetTarget(serial);
+    return form_.Button1Click(nullptr);
+  }
+
+ private:
+  TPeliconForm& form_;
+};
+
+class FormWriteHost final : public device::WriteHost {
+ public:
+  explicit FormWriteHost(TPeliconForm& form) : form_(form) {}
+  device::TrackerFields Fields() override { return form_.ReadFields(); }
+  void SetServerPassword(const std::string& password) override {
+    form_.Edit6->setText(FromCp1251(password));
+  }
+  void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
+  bool RecordDevice(const device::TrackerFields& f) override {
+    const auto period_write = device::ParseDecimal(f.Edit1);
+    const auto period_send = device::ParseDecimal(f.Edit2);
+    const std::string& bad = !period_write ? f.Edit1 : f.Edit2;
+    if (!period_write || !period_send) {
+      form_.dialogs().ErrorBox(FromCp1251(device::NotAnIntegerText(bad)));
+      return false;
+    }
+    if (!form_.StoreDeviceRecord(f.SerNum, f.PIN, f.Edit6, *period_write, *period_send, f.Apn, f.User,
+                                 f.Password, f.ip, f.port, f.TelNum, f.USSD)) {
+      form_.dialogs().ErrorBox(FromCp1251(device::NotAnIntegerText(f.SerNum)));
+      return false;
+    }
+    refusal = form_.StoreRefusal;  // the save shows it, and the write's last words would hide it
+    form_.SaveClick();
+    return true;
+  }
+
+  // Why the tracker could not be recorded in the database, if it could not.
+  QString refusal;
+
+ private:
+  TPeliconForm& form_;
+};
+
+}  // namespace
+
+void TPeliconForm::WireDeviceControls() {
+  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+  connect(WriteMethod, &QComboBox::activated, this, [this] { WriteMethodChange(); });
 }
 
-bool TPeliconForm::Button1Click(QObject*) { return false; }
-void TPeliconForm::Button5Click() {}
-void TPeliconForm::WriteMethodChange() {}
-void TPeliconForm::ApplyVersionGates() {}
+void TPeliconForm::DetectDevice() {
+  if (device_busy_) {
+    detection_pending_ = true;
+    return;
+  }
+  DeviceOperationScope scope(*this);
+  FormDetectionHost host(*this);
+  device::DetectDevice(*bus_, *clock_, host, LastSerial);
+}
+
+bool TPeliconForm::Button1Click(QObject*) {
+  DeviceOperationScope scope(*this);
+  device::TrackerFields fields = ReadFields();
+  const device::ReadOutcome outcome = device::ReadConfiguration(link, *clock_, *this, fields);
+  if (outcome.firmware_version) {
+    FirmwareVersion = *outcome.firmware_version;
+    ApplyVersionGates();
+  }
+  ApplyFields(fields);
+  if (outcome.write_method_read) WriteMethodChange();
+  return outcome.ok;
+}
+
+void TPeliconForm::ApplyVersionGates() {
+  const device::VersionGates gates = device::GatesFor(FirmwareVersion);
+  Panel1->setEnabled(gates.inputs_panel);
+  QPalette palette = Panel1->palette();
+  palette.setColor(QPalette::Window, gates.inputs_panel ? palette.color(QPalette::Base)
+                                                        : palette.color(QPalette::Button));
+  Panel1->setPalette(palette);
+  Panel1->setAutoFillBackground(true);
+  AnalogTime->setEnabled(gates.analog_and_counter_time);
+  CounterTime->setEnabled(gates.analog_and_counter_time);
+  CheckBox1->setEnabled(gates.counters_and_akk_number);
+  CheckBox2->setEnabled(gates.counters_and_akk_number);
+  AkkNumber->setEnabled(gates.counters_and_akk_number);
+  TempBox1->setEnabled(gates.periodic_and_voice);
+  TempBox2->setEnabled(gates.periodic_and_voice);
+  TelUp1->setEnabled(gates.periodic_and_voice);
+  TelUp2->setEnabled(gates.periodic_and_voice);
+}
+
+void TPeliconForm::Button5Click() {
+  if (device_busy_) return;
+  DeviceOperationScope scope(*this);
+  FormWriteHost host(*this);
+  device::WriteConfiguration(link, *clock_, *this, host, FirmwareVersion);
+  // A tracker configured but not recorded must not go unnoticed.
+  if (!host.refusal.isEmpty()) dialogs().ErrorBox(host.refusal);
+}
+
+void TPeliconForm::WriteMethodChange() {
+  if (WriteMethod->currentIndex() == 0) {
+    Label17->setText(QStringLiteral("Период записи (сек):"));
+    LabelNDIST->setText(QStringLiteral(
+        "Период записи - интервал времени, с которым в память прибора будут добавляться записи о "
+        "текущем местоположении"));
+  } else {
+    Label17->setText(QStringLiteral("Интервал записи (м):"));
+    LabelNDIST->setText(QStringLiteral(
+        "Интервал записи - минимальное расстояние, через которое при движении будут добавляться "
+        "записи"));
+  }
+}

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/Main.h"
@@ -21,6 +22,7 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
   }
   std::optional<QString> ChooseSaveFile(const QString& start) override {
     save_starts.push_back(start);
+    if (on_save) on_save();  // what happens while the dialog is open
     return Next(save_answers);
   }
   bool ConfirmReplace(const QString& path) override {
@@ -33,6 +35,7 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
   std::deque<QString> open_answers;
   std::deque<QString> save_answers;
   bool replace_answer = true;
+  std::function<void()> on_save;
   QStringList open_starts, save_starts, confirmed, errors;
 
  private:
