@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QMessageBox>
+#include <exception>
 
 #include "app/Main.h"
 
@@ -10,6 +12,22 @@
 static void InitResources() { Q_INIT_RESOURCE(app); }
 
 namespace pelicon::app {
+
+bool PeliconApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowException(QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    ShowException(QString());
+  }
+  exit(0);
+  return false;
+}
+
+void ShowException(const QString& message) {
+  QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
+}
 
 void SetUpApplication(QApplication& application) {
   InitResources();

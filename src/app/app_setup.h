@@ -1,8 +1,19 @@
 #pragma once
 
-class QApplication;
+#include <QApplication>
 
 namespace pelicon::app {
+
+// The application object: an exception that escapes an event handler is shown in a message box
+// (with an empty text when it is not a standard exception) and ends the message loop.
+class PeliconApplication : public QApplication {
+ public:
+  PeliconApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows an exception's message in the standard error box.
+void ShowException(const QString& message);
 
 // Title, fonts and icon of the application.
 void SetUpApplication(QApplication& application);
