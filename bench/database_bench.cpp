@@ -19,9 +19,10 @@ using namespace pelicon;
 
 void Fill(database::DeviceList& list, int records) {
   for (int i = 1; i <= records; ++i) {
-    database::StoreDeviceRecord(list, std::to_string(i), "1234", "kT4mZ9qw", 30, 120,
-                                "internet.beeline.ru", "beeline", "vortlan", "192.0.2.10", "2225",
-                                "+79990001122", "*102#");
+    const auto stored = database::StoreDeviceRecord(
+        list, std::to_string(i), "1234", "kT4mZ9qw", 30, 120, "internet.beeline.ru", "beeline",
+        "vortlan", "192.0.2.10", "2225", "+79990001122", "*102#");
+    if (stored.outcome != database::StoreOutcome::kAdded) std::abort();
   }
 }
 
