@@ -1,0 +1,69 @@
+#include "app/status_label.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace pelicon::app {
+namespace {
+
+constexpr int kSmallestPixelSize = 9;
+
+QFont WithPixelSize(QFont font, int pixels) {
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// Lays the text out in lines of `width`; returns the number of lines.
+int LayOut(QTextLayout& layout, qreal width) {
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int lines = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    ++lines;
+  }
+  layout.endLayout();
+  return lines;
+}
+
+}  // namespace
+
+StatusLabel::Fit StatusLabel::FitText() const {
+  const QRectF area = contentsRect();
+  const int natural_size = QFontInfo(font()).pixelSize();
+  for (int pixels = natural_size;; --pixels) {
+    const QFont f = WithPixelSize(font(), pixels);
+    QTextLayout layout(text(), f);
+    const int lines = LayOut(layout, area.width());
+    const qreal natural = QFontMetricsF(f).lineSpacing();
+    if (lines * natural <= area.height() || pixels <= kSmallestPixelSize) {
+      return {pixels, natural, lines};
+    }
+    const qreal tight = QFontInfo(f).pixelSize();
+    if (lines * tight <= area.height()) return {pixels, tight, lines};
+  }
+}
+
+void StatusLabel::paintEvent(QPaintEvent*) {
+  if (text().isEmpty()) return;
+  const Fit fit = FitText();
+  const QFont f = WithPixelSize(font(), fit.pixel_size);
+  QTextLayout layout(text(), f);
+  LayOut(layout, contentsRect().width());
+  QPainter painter(this);
+  painter.setFont(f);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 foregroundRole()));
+  const QPointF origin = contentsRect().topLeft();
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    QTextLine line = layout.lineAt(i);
+    line.setPosition(QPointF(0, i * fit.line_spacing));
+    line.draw(&painter, origin);
+  }
+}
+
+}  // namespace pelicon::app
