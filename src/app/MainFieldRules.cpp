@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "app/Main.h"
 #include "app/field_guards.h"
 #include "app/form_look.h"
@@ -155,6 +157,12 @@ void TPeliconForm::ButtonTogClick() {
     setFixedSize(kExpandedWidth, kClientHeight);
     ButtonTog->setText(QStringLiteral("<<"));
     Expanded = true;
+    // The wider window stays on its screen: it moves left as far as it would stick out.
+    if (const QScreen* screen = this->screen()) {
+      const QRect room = screen->availableGeometry();
+      const int overflow = frameGeometry().left() + frameGeometry().width() - 1 - room.right();
+      if (overflow > 0) move(std::max(room.left(), x() - overflow), y());
+    }
   } else {
     setFixedSize(kCollapsedWidth, kClientHeight);
     ButtonTog->setText(QStringLiteral(">>"));

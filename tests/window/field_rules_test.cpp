@@ -385,6 +385,20 @@ TEST_F(FieldRules, ButtonTogFoldsTheWindowOutAndIn) {
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
 }
 
+TEST_F(FieldRules, TheFoldedOutWindowStaysOnItsScreen) {
+  form->show();
+  const QRect room = form->screen()->availableGeometry();
+  form->move(room.right() - form->frameGeometry().width(), room.top());
+  QTest::mouseClick(form->ButtonTog, Qt::LeftButton);
+  const QRect frame = form->frameGeometry();
+  EXPECT_EQ(form->width(), 800);
+  if (frame.width() <= room.width()) {
+    EXPECT_LE(frame.right(), room.right());
+  } else {
+    EXPECT_EQ(frame.left(), room.left());  // wider than the screen: its left part stays in view
+  }
+}
+
 TEST_F(FieldRules, RadioButtonsAreExclusiveWithinTheirInput) {
   QTest::mouseClick(form->TempBox1, Qt::LeftButton);
   EXPECT_TRUE(form->TempBox1->isChecked());
