@@ -85,11 +85,18 @@ SaveChoice AskDatabaseToSave(TPeliconForm& form) {
   return SaveChoice::kAdopted;
 }
 
+// The current file is there but could not be read (no permission, a folder): it is no new
+// database, and no save may replace it.
+bool ExistsUnreadable(const TPeliconForm& form, db::LoadCode code) {
+  return code == db::LoadCode::kCannotOpen && !form.LastDbPath.isEmpty() &&
+         QFileInfo::exists(form.LastDbPath);
+}
+
 // Reads the current database file into the list. A file that turns out not to be a database is
 // remembered, so that no save replaces it by mistake.
 db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
   const db::LoadResult result = db::LoadDatabase(PathOf(form.LastDbPath), *form.DeviceList);
-  form.DbNotADatabase = db::IsNotADatabase(result.code);
+  form.DbNotADatabase = db::IsNotADatabase(result.code) || ExistsUnreadable(form, result.code);
   if (result.code == db::LoadCode::kLoaded) {
     form.ShowClick();
   } else {
@@ -183,7 +190,7 @@ void TPeliconForm::OpenClick() {
       ReportOpened(*this);
       break;
     case db::LoadCode::kCannotOpen:
-      StartNewDatabase(*this);
+      if (!ExistsUnreadable(*this, db::LoadCode::kCannotOpen)) StartNewDatabase(*this);
       break;
     default:
       break;
@@ -199,7 +206,7 @@ void TPeliconForm::OpenLastClick() {
       ReportOpened(*this);
       break;
     case db::LoadCode::kCannotOpen:
-      StartNewDatabase(*this);
+      if (!ExistsUnreadable(*this, db::LoadCode::kCannotOpen)) StartNewDatabase(*this);
       break;
     default:
       break;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 
@@ -55,6 +57,22 @@ TEST_F(DatabaseWindowTest, OpeningAMissingNameStartsANewDatabaseThatTheNextSaveW
   EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
   EXPECT_EQ(ReadBytes(path), QByteArray(kSevenDatabase));
   EXPECT_EQ(ReadBytes(Path(QStringLiteral("cars-srv.qvt"))), QByteArray(kSevenServerPasswords));
+}
+
+// Something that is there but cannot be read as a file is no new database: the records in memory
+// stay, and no save replaces it.
+TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
+  StoreSeven();
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  ASSERT_TRUE(QDir().mkpath(path));
+  dialogs.open_answers = {path};
+  form->Open->click();
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Ошибка открытия файла"));
+  EXPECT_EQ(form->DeviceList->Count(), 1u);
+  form->Save->click();
+  EXPECT_TRUE(form->CommandInfo->text().contains(QStringLiteral("не перезаписан")));
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
 }
 
 TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
