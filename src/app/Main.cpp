@@ -114,6 +114,9 @@ void TPeliconForm::showEvent(QShowEvent* event) {
 
 void TPeliconForm::SetStatus(const std::string& text) {
   CommandInfo->setText(pelicon::app::FromCp1251(text));
+  // A device operation keeps the event loop waiting; the status line is painted at once so that
+  // the technician sees how far it has got.
+  if (CommandInfo->isVisible()) CommandInfo->repaint();
 }
 
 void TPeliconForm::SetStatusColor(pelicon::device::StatusColor color) {
