@@ -219,6 +219,14 @@ TEST_F(ReadTest, AnUnknownVersionEndsAtOnceAndASilentOneAfterTenTries) {
   ExpectClosed();
 }
 
+TEST_F(ReadTest, ACablePulledOutMidReadEndsItWithTheStepsMessage) {
+  PlugFilled().UnplugAfter(3);  // the version, the server and the access point
+  EXPECT_FALSE(Read().ok);
+  EXPECT_EQ(feedback.status, "Ошибка чтения периода записи");
+  EXPECT_EQ(fields.Apn, filled::kApn);  // what came before stays
+  ExpectClosed();
+}
+
 TEST_F(ReadTest, TheLinkThatCannotOpenIsReported) {
   PlugFilled();
   bus.SetOpenFailure("00042", kFtDeviceNotOpened);

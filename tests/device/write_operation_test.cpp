@@ -363,6 +363,17 @@ TEST_F(WriteTest, ValuesTheVersionDoesNotSendAreNotChecked) {
   EXPECT_EQ(feedback.status, kWritten);
 }
 
+TEST_F(WriteTest, ACablePulledOutMidWriteStopsItWithoutRecordingTheTracker) {
+  tracker->UnplugAfter(5);  // answers the server, APN, both inputs and the serial number
+  Write();
+  EXPECT_EQ(tracker->received().size(), 5u);
+  EXPECT_EQ(feedback.status, kGiveUp);
+  EXPECT_TRUE(feedback.red);
+  EXPECT_TRUE(window.recorded.empty());
+  EXPECT_EQ(clock.sleeps(), std::vector<std::uint32_t>(10, 100));
+  ExpectClosed();
+}
+
 TEST_F(WriteTest, ATrackerThatCannotBeOpenedGetsNothing) {
   bus.SetOpenFailure("00042", kFtDeviceNotOpened);
   Write();
