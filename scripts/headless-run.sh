@@ -27,21 +27,28 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 sim_pid=""
 if [ -x "$sim_bin" ]; then
-  "$sim_bin" --serial 00042 --version RIZE-3.6g --filled >"$work/sim.log" 2>&1 &
+  "$sim_bin" --serial 00042 --version RIZE-3.6g --filled --log "$work/commands.log" \
+    >"$work/sim.log" 2>&1 &
   sim_pid=$!
 fi
 
 "$work/pelicon" >"$work/pelicon.log" 2>&1 &
 app_pid=$!
 
-# Wait for the window, then for the read to finish.
+# Wait for the window, then for the read to finish: its last command is the recording method.
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --name "Установка параметров GSM" 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
-sleep 3
+if [ -n "$sim_pid" ]; then
+  for _ in $(seq 200); do
+    grep -q "FL_GET_NDIST" "$work/commands.log" 2>/dev/null && break
+    sleep 0.1
+  done
+fi
+sleep 0.5  # the window paints what the read put in
 
 shot="$out/pelicon.png"
 if [ -n "$window" ]; then
