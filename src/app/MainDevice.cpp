@@ -8,6 +8,7 @@
 #include "device/read_operation.h"
 #include "device/write_operation.h"
 #include "device/write_validation.h"
+#include "text/integer_text.h"
 
 using pelicon::app::FromCp1251;
 using pelicon::app::ToCp1251;
@@ -61,16 +62,16 @@ class FormWriteHost final : public device::WriteHost {
   }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
   bool RecordDevice(const device::TrackerFields& f) override {
-    const auto period_write = device::ParseDecimal(f.Edit1);
-    const auto period_send = device::ParseDecimal(f.Edit2);
+    const auto period_write = pelicon::text::ParseInteger(f.Edit1);
+    const auto period_send = pelicon::text::ParseInteger(f.Edit2);
     const std::string& bad = !period_write ? f.Edit1 : f.Edit2;
     if (!period_write || !period_send) {
-      form_.dialogs().ErrorBox(FromCp1251(device::NotAnIntegerText(bad)));
+      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
       return false;
     }
     if (!form_.StoreDeviceRecord(f.SerNum, f.PIN, f.Edit6, *period_write, *period_send, f.Apn, f.User,
                                  f.Password, f.ip, f.port, f.TelNum, f.USSD)) {
-      form_.dialogs().ErrorBox(FromCp1251(device::NotAnIntegerText(f.SerNum)));
+      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.SerNum)));
       return false;
     }
     refusal = form_.StoreRefusal;  // the save shows it, and the write's last words would hide it

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "database/integer_text.h"
+#include "text/integer_text.h"
 
 namespace pelicon::database {
 namespace {
@@ -76,7 +76,7 @@ StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
                               std::string_view ApnPassword, std::string_view ServerIp,
                               std::string_view ServerPort, std::string_view TelNumber,
                               std::string_view UssdCode) {
-  const std::optional<std::int32_t> serial = ParseInteger(serial_text);
+  const std::optional<std::int32_t> serial = text::ParseInteger(serial_text);
   if (!serial) return {StoreOutcome::kNotAnInteger, std::string(serial_text)};
   const PutOutcome put = list.PutRecord({
       .SerialNumber = *serial,

@@ -1,7 +1,7 @@
 #include "database/display_lines.h"
 
-#include "database/integer_text.h"
 #include "text/cp1251.h"
+#include "text/integer_text.h"
 
 namespace pelicon::database {
 namespace {
@@ -45,7 +45,7 @@ std::vector<std::string> DisplayLines(const DeviceList& list) {
 }
 
 std::optional<std::int32_t> SerialOfDisplayLine(std::string_view line) {
-  return ReadLeadingInteger(line);
+  return text::ReadLeadingInteger(line);
 }
 
 }  // namespace pelicon::database

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "database/integer_text.h"
 #include "database/record_fields.h"
 #include "text/cp1251.h"
+#include "text/integer_text.h"
 
 namespace pelicon::database {
 namespace {
@@ -75,13 +75,13 @@ std::string_view Extract(std::string_view line, std::string_view key, std::size_
 // A period holds at most 6 characters; anything that does not begin with a number is 0.
 std::int32_t ExtractPeriod(std::string_view line, std::string_view key) {
   char value[7];
-  return ReadLeadingInteger(Extract(line, key, 0, value)).value_or(0);
+  return text::ReadLeadingInteger(Extract(line, key, 0, value)).value_or(0);
 }
 
 // Stores the record of one line, unless the line has no serial number, the serial number 0 or an
 // empty password.
 void StoreLine(std::string_view line, DeviceList& list) {
-  const std::optional<std::int32_t> serial = ReadLeadingInteger(line);
+  const std::optional<std::int32_t> serial = text::ReadLeadingInteger(line);
   if (!serial || *serial == 0) return;
   char password[9], pin[5], apn[41], apn_password[31], apn_user[31], ip[21], port[7],
       telephone[21], ussd[11];
@@ -120,7 +120,7 @@ LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list) {
     return Failure(LoadCode::kBadHeader, "Ошибка чтения заголовка");
   }
   reader.SkipLine();
-  const std::optional<std::int32_t> count = ReadLeadingInteger(reader.ReadLine());
+  const std::optional<std::int32_t> count = text::ReadLeadingInteger(reader.ReadLine());
   if (!count) return Failure(LoadCode::kBadCount, "Ошибка считывания числа записей");
 
   list.ClearDeviceList();

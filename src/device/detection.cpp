@@ -1,8 +1,8 @@
 #include "device/detection.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
+
+#include "text/integer_text.h"
 
 namespace pelicon::device {
 namespace {
@@ -21,21 +21,8 @@ void ShowNoDevice(DetectionHost& host) {
 }  // namespace
 
 std::int32_t SerialFromString(std::string_view serial) {
-  std::size_t pos = 0;
-  while (pos < serial.size() && (serial[pos] == ' ' || (serial[pos] >= '\t' && serial[pos] <= '\r'))) {
-    ++pos;
-  }
-  bool negative = false;
-  if (pos < serial.size() && (serial[pos] == '+' || serial[pos] == '-')) negative = serial[pos++] == '-';
-  std::int64_t value = 0;
-  for (; pos < serial.size() && serial[pos] >= '0' && serial[pos] <= '9'; ++pos) {
-    value = std::min<std::int64_t>(value * 10 + (serial[pos] - '0'),
-                                   std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1);
-  }
-  if (negative) value = -value;
-  value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max());
-  return static_cast<std::int32_t>(value);
+  // A number beyond 32 bits is no serial number either.
+  return text::ReadLeadingInteger(serial).value_or(0);
 }
 
 std::string SerialCaption(std::int32_t serial) {

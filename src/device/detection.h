@@ -26,7 +26,7 @@ constexpr std::uint32_t kReadRetryPauseMs = 1000;
 constexpr std::int32_t kMaxSerial = 99999;
 
 // The serial number in a serial string: leading white space, an optional sign, decimal digits up to
-// the first other character; 0 without digits. Values beyond the 32-bit range saturate.
+// the first other character; 0 without digits or beyond the 32-bit range.
 std::int32_t SerialFromString(std::string_view serial);
 
 // The SerNum caption of a serial number: five digits with leading zeros.

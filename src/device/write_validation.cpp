@@ -1,10 +1,10 @@
 #include "device/write_validation.h"
 
-#include <limits>
 #include <vector>
 
 #include "device/detection.h"
 #include "text/cp1251.h"
+#include "text/integer_text.h"
 
 namespace pelicon::device {
 namespace {
@@ -66,26 +66,6 @@ std::string FramingProblem(const std::string& value, bool quoted) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseDecimal(std::string_view text) {
-  std::size_t pos = 0;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-  if (pos == text.size()) return std::nullopt;
-  std::int64_t value = 0;
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] < '0' || text[pos] > '9') return std::nullopt;
-    value = value * 10 + (text[pos] - '0');
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
-
-std::string NotAnIntegerText(const std::string& text) {
-  return "'" + text + "' is not a valid integer value";
-}
-
 std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, int firmware_version) {
   if (fields.PIN.size() < 4) {
     return Status(fields.Edit6.empty() ? "Пожалуйста, введите PIN-код и пароль"
@@ -101,13 +81,13 @@ std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, i
     numbers.push_back(&fields.CounterTime);
   }
   for (const std::string* number : numbers) {
-    if (!ParseDecimal(*number)) {
-      return ValidationFailure{ValidationFailure::Kind::kErrorBox, NotAnIntegerText(*number), false};
+    if (!text::ParseInteger(*number)) {
+      return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(*number), false};
     }
   }
-  const auto serial = ParseDecimal(fields.SerNum);
+  const auto serial = text::ParseInteger(fields.SerNum);
   if (!serial || *serial < 1 || *serial > kMaxSerial) {
-    return ValidationFailure{ValidationFailure::Kind::kErrorBox, NotAnIntegerText(fields.SerNum),
+    return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(fields.SerNum),
                              false};
   }
 

@@ -1,13 +1,13 @@
 #pragma once
-// Decimal integers in texts: the strict conversion of a whole text, and the lenient reading of a
-// number at the start of a line of the database file.
+// Decimal integers in texts: the strict conversion of a whole text (a field that must be a number),
+// and the lenient reading of a number at the start of a text, the way "%d" reads one.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace pelicon::database {
+namespace pelicon::text {
 
 // The whole text as a signed 32-bit decimal integer: an optional "+" or "-" followed by one or
 // more digits and nothing else (no blanks). Nothing when the text is not one or is out of range.
@@ -21,4 +21,4 @@ std::string NotAValidIntegerMessage(std::string_view text);
 // when the text does not begin with an integer or the integer is out of range.
 std::optional<std::int32_t> ReadLeadingInteger(std::string_view text);
 
-}  // namespace pelicon::database
+}  // namespace pelicon::text

@@ -1,9 +1,9 @@
-#include "database/integer_text.h"
+#include "text/integer_text.h"
 
 #include <cstddef>
 #include <limits>
 
-namespace pelicon::database {
+namespace pelicon::text {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -62,4 +62,4 @@ std::optional<std::int32_t> ReadLeadingInteger(std::string_view text) {
   return ScanSignedDigits(text, at).value;
 }
 
-}  // namespace pelicon::database
+}  // namespace pelicon::text

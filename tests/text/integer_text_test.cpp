@@ -1,11 +1,11 @@
-#include "database/integer_text.h"
+#include "text/integer_text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
 
-namespace pelicon::database {
+namespace pelicon::text {
 namespace {
 
 struct IntegerCase {
@@ -56,4 +56,4 @@ TEST(NotAValidIntegerMessageTest, QuotesTheText) {
 }
 
 }  // namespace
-}  // namespace pelicon::database
+}  // namespace pelicon::text
