@@ -467,8 +467,17 @@ cat >"$work/openbox.xml" <<'EOF'
   </keyboard>
 </openbox_config>
 EOF
-openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+# The window manager, started again should it give up at once: on a loaded machine it has been seen
+# to fail to connect to a display that had just answered.
+wm_started_or_gone() { window_manager_running || not_alive "$wm_pid"; }
+for attempt in 1 2 3; do
+  openbox --sm-disable --config-file "$work/openbox.xml" >>"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_until "$start_deadline" "the window manager to start" wm_started_or_gone
+  window_manager_running && break
+  note "  the window manager ended at once (attempt $attempt); starting it again"
+  sleep 0.5
+done
 wait_until "$start_deadline" "the window manager to start" window_manager_running
 
 step "1. start Pelicon with a settings file naming a database that does not exist yet"
