@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "app/database_list_view.h"
+#include "app/file_names.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "database/display_lines.h"
@@ -15,22 +16,14 @@
 #include "database/save_database.h"
 
 namespace db = pelicon::database;
+using pelicon::app::FileNameOf;
+using pelicon::app::FilesystemPath;
 using pelicon::app::FromCp1251;
 using pelicon::app::ToCp1251;
 
 namespace {
 
 const QString kNoSerial = QStringLiteral("-----");
-
-std::filesystem::path PathOf(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
-// The name of a file without its folders: what follows the last "/" or "\".
-QString FileNameOf(const QString& path) {
-  const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  return path.mid(slash + 1);
-}
 
 // A name chosen in a dialog becomes a database path: ".qvt" is added when it holds no "." at all.
 QString DatabasePathOf(const QString& chosen) {
@@ -95,7 +88,7 @@ bool ExistsUnreadable(const TPeliconForm& form, db::LoadCode code) {
 // Reads the current database file into the list. A file that turns out not to be a database is
 // remembered, so that no save replaces it by mistake.
 db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
-  const db::LoadResult result = db::LoadDatabase(PathOf(form.LastDbPath), *form.DeviceList);
+  const db::LoadResult result = db::LoadDatabase(FilesystemPath(form.LastDbPath), *form.DeviceList);
   form.DbNotADatabase = db::IsNotADatabase(result.code) || ExistsUnreadable(form, result.code);
   if (result.code == db::LoadCode::kLoaded) {
     form.ShowClick();
@@ -133,7 +126,7 @@ void WriteCurrentDatabase(TPeliconForm& form) {
   } else {
     const QString shown_name = form.DbFileName->text();
     const db::SaveResult result =
-        db::SaveDatabase(*form.DeviceList, PathOf(form.LastDbPath), ToCp1251(shown_name));
+        db::SaveDatabase(*form.DeviceList, FilesystemPath(form.LastDbPath), ToCp1251(shown_name));
     message = result.code == db::SaveCode::kSaved
                   ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
                   : FromCp1251(result.message);

@@ -4,35 +4,18 @@
 
 #include "app/Main.h"
 #include "app/qt_text.h"
+#include "app/widget_values.h"
 
 namespace {
 
-using pelicon::app::FromCp1251;
+using pelicon::app::EntryOf;
+using pelicon::app::SetCheckedIfChanged;
+using pelicon::app::SetTextIfChanged;
 using pelicon::app::ToCp1251;
 using pelicon::device::InputMode;
 
-// The entry of a list box whose text field also takes typing: the entry its text names, -1 when
-// the text is not one of the entries.
-int EntryOf(const QComboBox* list) {
-  return list->findText(list->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-}
-
 void SetEntry(QComboBox* list, int entry) {
   if (EntryOf(list) != entry || list->currentIndex() != entry) list->setCurrentIndex(entry);
-}
-
-void SetText(QLineEdit* edit, const std::string& bytes) {
-  const QString text = FromCp1251(bytes);
-  if (edit->text() != text) edit->setText(text);
-}
-
-void SetText(QLabel* label, const std::string& bytes) {
-  const QString text = FromCp1251(bytes);
-  if (label->text() != text) label->setText(text);
-}
-
-void SetChecked(QAbstractButton* box, bool checked) {
-  if (box->isChecked() != checked) box->setChecked(checked);
 }
 
 struct ModeButtons {
@@ -114,39 +97,39 @@ pelicon::device::TrackerFields TPeliconForm::ReadFields() const {
 }
 
 void TPeliconForm::ApplyFields(const pelicon::device::TrackerFields& fields) {
-  SetText(TelNum, fields.TelNum);
-  SetText(PIN, fields.PIN);
-  SetText(USSD, fields.USSD);
-  SetText(Apn, fields.Apn);
-  SetText(User, fields.User);
-  SetText(Password, fields.Password);
+  SetTextIfChanged(TelNum, fields.TelNum);
+  SetTextIfChanged(PIN, fields.PIN);
+  SetTextIfChanged(USSD, fields.USSD);
+  SetTextIfChanged(Apn, fields.Apn);
+  SetTextIfChanged(User, fields.User);
+  SetTextIfChanged(Password, fields.Password);
 
   SetEntry(InputBox1, fields.InputBox1);
   SetEntry(InputBox2, fields.InputBox2);
-  SetChecked(GPRS1, fields.GPRS1);
-  SetChecked(GPRS2, fields.GPRS2);
-  SetChecked(SMS1, fields.SMS1);
-  SetChecked(SMS2, fields.SMS2);
-  SetText(TelNum1, fields.TelNum1);
-  SetText(TelNum2, fields.TelNum2);
-  SetText(AnalogTime, fields.AnalogTime);
-  SetText(CounterTime, fields.CounterTime);
+  SetCheckedIfChanged(GPRS1, fields.GPRS1);
+  SetCheckedIfChanged(GPRS2, fields.GPRS2);
+  SetCheckedIfChanged(SMS1, fields.SMS1);
+  SetCheckedIfChanged(SMS2, fields.SMS2);
+  SetTextIfChanged(TelNum1, fields.TelNum1);
+  SetTextIfChanged(TelNum2, fields.TelNum2);
+  SetTextIfChanged(AnalogTime, fields.AnalogTime);
+  SetTextIfChanged(CounterTime, fields.CounterTime);
   SetMode({RadioButton1, CheckBox1, TempBox1}, fields.Input1);
   SetMode({RadioButton4, CheckBox2, TempBox2}, fields.Input2);
 
-  SetText(Edit6, fields.Edit6);
-  SetText(ip, fields.ip);
-  SetText(port, fields.port);
+  SetTextIfChanged(Edit6, fields.Edit6);
+  SetTextIfChanged(ip, fields.ip);
+  SetTextIfChanged(port, fields.port);
 
   SetEntry(WriteMethod, fields.WriteMethod);
-  SetText(Edit1, fields.Edit1);
-  SetText(Edit2, fields.Edit2);
+  SetTextIfChanged(Edit1, fields.Edit1);
+  SetTextIfChanged(Edit2, fields.Edit2);
 
-  SetText(AkkNumber, fields.AkkNumber);
-  SetChecked(UnReadBox, fields.UnReadBox);
+  SetTextIfChanged(AkkNumber, fields.AkkNumber);
+  SetCheckedIfChanged(UnReadBox, fields.UnReadBox);
 
-  SetText(TelUp1, fields.TelUp1);
-  SetText(TelUp2, fields.TelUp2);
+  SetTextIfChanged(TelUp1, fields.TelUp1);
+  SetTextIfChanged(TelUp2, fields.TelUp2);
 
-  SetText(SerNum, fields.SerNum);
+  SetTextIfChanged(SerNum, fields.SerNum);
 }

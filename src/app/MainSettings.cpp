@@ -5,95 +5,70 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "app/Main.h"
+#include "app/file_names.h"
 #include "app/qt_text.h"
+#include "app/widget_values.h"
 #include "database/device_list.h"
 #include "settings/ini_file.h"
 #include "settings/settings_keys.h"
 
 namespace {
 
+using pelicon::app::EntryOf;
+using pelicon::app::FileNameOf;
+using pelicon::app::FilesystemPath;
 using pelicon::app::FromCp1251;
+using pelicon::app::SetCheckedIfChanged;
+using pelicon::app::SetTextIfChanged;
 using pelicon::app::ToCp1251;
 using pelicon::settings::IniFile;
 using pelicon::settings::SettingsValues;
-
-std::filesystem::path FilePath(const QString& name) {
-  return std::filesystem::path(name.toStdU16String());
-}
-
-// Writes a text only when it differs, so that the field's change handler fires exactly when its
-// text really changes.
-void SetText(QLineEdit* edit, const std::string& bytes) {
-  const QString text = FromCp1251(bytes);
-  if (edit->text() != text) edit->setText(text);
-}
-
-// Checking a radio button unchecks the others of its panel.
-void SetChecked(QAbstractButton* box, bool checked) {
-  if (box->isChecked() != checked) box->setChecked(checked);
-}
 
 // An index outside the list selects no entry.
 void SelectEntry(QComboBox* list, int entry) {
   list->setCurrentIndex(entry >= 0 && entry < list->count() ? entry : -1);
 }
 
-// The entry whose text the list shows; -1 when its text names none (nothing selected, or text
-// typed into the list's edit field).
-int SelectedEntry(const QComboBox* list) {
-  return list->findText(list->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-}
-
-// The part of a path after its last folder separator, the whole path when it has none. Paths
-// remembered by the Windows build use "\".
-QString FileNameOf(const QString& path) {
-  const qsizetype cut =
-      std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-  return path.mid(cut + 1);
-}
-
 }  // namespace
 
 void TPeliconForm::FormShow() {
   // The file is read once, whole; the values then go into the fields one by one.
-  const IniFile ini(FilePath(IniFileName));
+  const IniFile ini(FilesystemPath(IniFileName));
   const SettingsValues values = pelicon::settings::LoadSettings(ini);
 
   // In the order of the file's keys. A text written into User, Password or Edit6 raises their
   // change handlers; checking a mode button unchecks the other modes of its input.
-  SetText(Apn, values.ApnDef);
-  SetText(User, values.UserDef);
-  SetText(Password, values.PasswordDef);
-  SetText(Edit6, values.ServPassDef);
-  SetText(ip, values.IP);
-  SetText(port, values.Port);
-  SetText(Edit2, values.PeriodSendDef);
-  SetText(Edit1, values.PeriodDef);
-  SetChecked(SMS1, values.SMS1);
-  SetChecked(SMS2, values.SMS2);
-  SetChecked(CheckBox1, values.COUNT1);
-  SetChecked(CheckBox2, values.COUNT2);
-  SetChecked(TempBox1, values.TEMP1);
-  SetChecked(TempBox2, values.TEMP2);
-  SetChecked(GPRS1, values.GPRS1);
-  SetChecked(GPRS2, values.GPRS2);
+  SetTextIfChanged(Apn, values.ApnDef);
+  SetTextIfChanged(User, values.UserDef);
+  SetTextIfChanged(Password, values.PasswordDef);
+  SetTextIfChanged(Edit6, values.ServPassDef);
+  SetTextIfChanged(ip, values.IP);
+  SetTextIfChanged(port, values.Port);
+  SetTextIfChanged(Edit2, values.PeriodSendDef);
+  SetTextIfChanged(Edit1, values.PeriodDef);
+  SetCheckedIfChanged(SMS1, values.SMS1);
+  SetCheckedIfChanged(SMS2, values.SMS2);
+  SetCheckedIfChanged(CheckBox1, values.COUNT1);
+  SetCheckedIfChanged(CheckBox2, values.COUNT2);
+  SetCheckedIfChanged(TempBox1, values.TEMP1);
+  SetCheckedIfChanged(TempBox2, values.TEMP2);
+  SetCheckedIfChanged(GPRS1, values.GPRS1);
+  SetCheckedIfChanged(GPRS2, values.GPRS2);
   SelectEntry(InputBox1, values.InputBox1);
   SelectEntry(InputBox2, values.InputBox2);
-  SetText(TelNum1, values.TelNum1);
-  SetText(TelNum2, values.TelNum2);
-  SetText(AnalogTime, values.AnalogTime);
-  SetText(CounterTime, values.CounterTime);
-  SetChecked(UnReadBox, values.UnRead);
-  SetText(AkkNumber, values.AkkNumber);
-  SetText(TelUp1, values.TelUp1);
-  SetText(TelUp2, values.TelUp2);
+  SetTextIfChanged(TelNum1, values.TelNum1);
+  SetTextIfChanged(TelNum2, values.TelNum2);
+  SetTextIfChanged(AnalogTime, values.AnalogTime);
+  SetTextIfChanged(CounterTime, values.CounterTime);
+  SetCheckedIfChanged(UnReadBox, values.UnRead);
+  SetTextIfChanged(AkkNumber, values.AkkNumber);
+  SetTextIfChanged(TelUp1, values.TelUp1);
+  SetTextIfChanged(TelUp2, values.TelUp2);
 
-  SetText(USSD, values.USSD);
+  SetTextIfChanged(USSD, values.USSD);
 
   // The remembered texts hold the file's values, before any preset replaces the fields.
   TypedUssd = USSD->text();
@@ -126,7 +101,7 @@ void TPeliconForm::FormDestroy() {
 
   // Apn, User, Password and USSD are saved as last typed by hand, not as shown: a preset or a
   // tracker's values there are not the user's defaults.
-  IniFile ini(FilePath(IniFileName));
+  IniFile ini(FilesystemPath(IniFileName));
   SettingsValues values;
   values.ApnDef = ToCp1251(TypedApn);
   values.UserDef = ToCp1251(TypedUser);
@@ -137,7 +112,7 @@ void TPeliconForm::FormDestroy() {
   values.PeriodSendDef = ToCp1251(Edit2->text());
   values.PeriodDef = ToCp1251(Edit1->text());
   values.LastRoziDB = ToCp1251(LastDbPath);
-  values.Operator = SelectedEntry(OperatorList);
+  values.Operator = EntryOf(OperatorList);
   values.USSD = ToCp1251(TypedUssd);
   values.SMS1 = SMS1->isChecked();
   values.SMS2 = SMS2->isChecked();
@@ -147,8 +122,8 @@ void TPeliconForm::FormDestroy() {
   values.TEMP2 = TempBox2->isChecked();
   values.GPRS1 = GPRS1->isChecked();
   values.GPRS2 = GPRS2->isChecked();
-  values.InputBox1 = SelectedEntry(InputBox1);
-  values.InputBox2 = SelectedEntry(InputBox2);
+  values.InputBox1 = EntryOf(InputBox1);
+  values.InputBox2 = EntryOf(InputBox2);
   values.TelNum1 = ToCp1251(TelNum1->text());
   values.TelNum2 = ToCp1251(TelNum2->text());
   values.AkkNumber = ToCp1251(AkkNumber->text());

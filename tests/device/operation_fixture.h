@@ -9,7 +9,9 @@
 
 #include "device/clock.h"
 #include "device/feedback.h"
+#include "device/fields.h"
 #include "device/link.h"
+#include "device/write_operation.h"
 #include "sim/sim_bus.h"
 #include "text/cp1251.h"
 
@@ -48,6 +50,30 @@ class RecordingFeedback final : public Feedback {
   std::string status;
   bool red = false;
   std::vector<std::string> events;
+};
+
+// The window's side of a write: the fields it holds, the write button, and the database step
+// (succeeding unless told otherwise), each recorded.
+class FakeWindow final : public WriteHost {
+ public:
+  FakeWindow() = default;
+  explicit FakeWindow(TrackerFields start) : fields(std::move(start)) {}
+  TrackerFields Fields() override {
+    ++fields_asked;
+    return fields;
+  }
+  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
+  void EnableWrite(bool enabled) override { write_enabled = enabled; }
+  bool RecordDevice(const TrackerFields& f) override {
+    recorded.push_back(f);
+    return record_succeeds;
+  }
+
+  TrackerFields fields;
+  bool write_enabled = true;
+  bool record_succeeds = true;
+  int fields_asked = 0;
+  std::vector<TrackerFields> recorded;
 };
 
 class OperationFixture : public ::testing::Test {

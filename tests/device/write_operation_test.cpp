@@ -16,25 +16,6 @@ using namespace std::string_literals;
 const char* const kWritten = "Данные успешно записаны в устройство";
 const char* const kGiveUp = "Ошибка отправки данных устройству";
 
-class FakeWindow final : public WriteHost {
- public:
-  TrackerFields Fields() override {
-    ++fields_asked;
-    return fields;
-  }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
-  void EnableWrite(bool enabled) override { write_enabled = enabled; }
-  bool RecordDevice(const TrackerFields& f) override {
-    recorded.push_back(f);
-    return record_succeeds;
-  }
-
-  TrackerFields fields;
-  bool write_enabled = true;
-  bool record_succeeds = true;
-  int fields_asked = 0;
-  std::vector<TrackerFields> recorded;
-};
 
 // A configuration as a technician fills it in.
 TrackerFields Configuration() {
@@ -67,6 +48,8 @@ TrackerFields Configuration() {
   f.WriteMethod = 0;
   return f;
 }
+
+using testing::FakeWindow;
 
 class WriteTest : public testing::OperationFixture {
  protected:

@@ -246,21 +246,6 @@ TEST_F(D2xxDriverTest, ReadsTheWholeConfigurationOfASetUpTracker) {
   EXPECT_EQ(calls.back(), "FT_Close");
 }
 
-// The window's side of a write: fixed fields, and the database step always succeeding.
-class FixedHost final : public device::WriteHost {
- public:
-  explicit FixedHost(device::TrackerFields fields) : fields(std::move(fields)) {}
-  device::TrackerFields Fields() override { return fields; }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
-  void EnableWrite(bool) override {}
-  bool RecordDevice(const device::TrackerFields&) override {
-    ++recorded;
-    return true;
-  }
-  device::TrackerFields fields;
-  int recorded = 0;
-};
-
 TEST_F(D2xxDriverTest, WritesAWholeConfigurationThatReadsBackTheSame) {
   device::TrackerFields written;
   written.ip = "198.51.100.7";
@@ -281,13 +266,13 @@ TEST_F(D2xxDriverTest, WritesAWholeConfigurationThatReadsBackTheSame) {
   written.AnalogTime = "900";
   written.CounterTime = "1800";
   written.Edit6 = "pass";
-  FixedHost host(written);
+  device::testing::FakeWindow host(written);
   device::Link link(*bus);
   link.SetTarget("00107");
   device::WriteConfiguration(link, clock, feedback, host, 33);
   EXPECT_EQ(feedback.status, kWritten);
   EXPECT_FALSE(feedback.red);
-  EXPECT_EQ(host.recorded, 1);
+  EXPECT_EQ(host.recorded.size(), 1u);
   const std::vector<std::string> received = hooks.Received("00107");
   std::vector<std::string> names;
   for (const std::string& command : received) names.push_back(command.substr(0, command.find_first_of(",$")));

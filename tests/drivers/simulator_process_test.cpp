@@ -56,17 +56,6 @@ std::string VersionReply(std::string version) {
   return version;
 }
 
-// The window's side of a write: fixed fields, and the database step always succeeding.
-class FixedHost final : public device::WriteHost {
- public:
-  explicit FixedHost(device::TrackerFields fields) : fields(std::move(fields)) {}
-  device::TrackerFields Fields() override { return fields; }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
-  void EnableWrite(bool) override {}
-  bool RecordDevice(const device::TrackerFields&) override { return true; }
-  device::TrackerFields fields;
-};
-
 class SimulatorProcessTest : public ::testing::Test {
  protected:
   std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
@@ -273,7 +262,7 @@ TEST_F(SimulatorProcessTest, TheLogHoldsEveryCommandReceivedInOrderReadably) {
   sim::SimBus local_bus;
   sim::TrackerModel& local = local_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", false});
   device::Link local_link(local_bus);
-  FixedHost local_host(fields);
+  device::testing::FakeWindow local_host(fields);
   device::WriteConfiguration(local_link, clock, feedback, local_host, 36);
   std::string expected;
   for (const std::string& command : local.received()) expected += sim::EscapeBytes(command) + "\n";
@@ -283,7 +272,7 @@ TEST_F(SimulatorProcessTest, TheLogHoldsEveryCommandReceivedInOrderReadably) {
   auto sim = Start({"--serial", "00042", "--log", log});
   ASSERT_TRUE(WaitListed({"00042"}));
   device::Link link(bus);
-  FixedHost host(fields);
+  device::testing::FakeWindow host(fields);
   device::WriteConfiguration(link, clock, feedback, host, 36);
   EXPECT_FALSE(feedback.red) << feedback.status;
   // Each line is there as soon as its command has been answered, before the simulator ends.

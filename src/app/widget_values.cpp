@@ -1,0 +1,30 @@
+#include "app/widget_values.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/qt_text.h"
+
+namespace pelicon::app {
+
+void SetTextIfChanged(QLineEdit* edit, const std::string& cp1251) {
+  const QString text = FromCp1251(cp1251);
+  if (edit->text() != text) edit->setText(text);
+}
+
+void SetTextIfChanged(QLabel* label, const std::string& cp1251) {
+  const QString text = FromCp1251(cp1251);
+  if (label->text() != text) label->setText(text);
+}
+
+void SetCheckedIfChanged(QAbstractButton* box, bool checked) {
+  if (box->isChecked() != checked) box->setChecked(checked);
+}
+
+int EntryOf(const QComboBox* list) {
+  return list->findText(list->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+}  // namespace pelicon::app

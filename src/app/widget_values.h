@@ -1,0 +1,22 @@
+#pragma once
+// Reading and writing the values of the window's controls: texts in code page 1251 bytes, written
+// only when they differ, so that a change handler fires exactly when a value really changes.
+
+#include <string>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace pelicon::app {
+
+void SetTextIfChanged(QLineEdit* edit, const std::string& cp1251);
+void SetTextIfChanged(QLabel* label, const std::string& cp1251);
+// Checking a radio button unchecks the others of its group.
+void SetCheckedIfChanged(QAbstractButton* box, bool checked);
+// The entry of a list box whose text field also takes typing: the entry its text names, -1 when
+// the text is none of the entries (nothing selected, or something else typed).
+int EntryOf(const QComboBox* list);
+
+}  // namespace pelicon::app
