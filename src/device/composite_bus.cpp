@@ -4,10 +4,12 @@ namespace pelicon::device {
 
 FtStatus CompositeBus::DeviceCount(std::uint32_t* count) {
   *count = 0;
+  counts_.assign(owned_.size(), 0);
   bool any_answered = owned_.empty();
-  for (auto& bus : owned_) {
+  for (std::size_t i = 0; i < owned_.size(); ++i) {
     std::uint32_t n = 0;
-    if (bus->DeviceCount(&n) == kFtOk) {
+    if (owned_[i]->DeviceCount(&n) == kFtOk) {
+      counts_[i] = n;
       *count += n;
       any_answered = true;
     }
@@ -16,14 +18,16 @@ FtStatus CompositeBus::DeviceCount(std::uint32_t* count) {
 }
 
 FtdiBus* CompositeBus::Locate(std::uint32_t index, std::uint32_t* local) {
-  for (auto& bus : owned_) {
-    std::uint32_t n = 0;
-    if (bus->DeviceCount(&n) != kFtOk) continue;
-    if (index < n) {
+  if (counts_.size() != owned_.size()) {
+    std::uint32_t total = 0;
+    DeviceCount(&total);
+  }
+  for (std::size_t i = 0; i < owned_.size(); ++i) {
+    if (index < counts_[i]) {
       *local = index;
-      return bus.get();
+      return owned_[i].get();
     }
-    index -= n;
+    index -= counts_[i];
   }
   return nullptr;
 }
