@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
+#include <string>
 
 #include "sim/tracker_settings.h"
 #include "window/form_fixture.h"
@@ -181,6 +183,67 @@ TEST_F(DeviceWindowTest, ADeviceChangeDuringTheWritesSaveDialogWaitsForTheWrite)
   QCoreApplication::processEvents();  // the change waits its turn and is handled after the write
   EXPECT_FALSE(second.received().empty());
   EXPECT_EQ(form->SerNum->text(), QStringLiteral("00107"));
+}
+
+// Values in the settings file never went through the fields' key filters; a number that the
+// tracker's command cannot carry stops the write before anything is sent. A period read from a
+// tracker or a file may be longer than the field lets one type.
+TEST_F(DeviceWindowTest, PeriodsFromTheSettingsFileAreCheckedAgainstTheirCommands) {
+  const QString refused = QStringLiteral(" должно содержать число от 0 до ");
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* field;  // the field named in the red message; empty: written
+    const char* sent;   // the command sent when written
+  };
+  const Case cases[] = {
+      {"PeriodDef", "-5", "Период записи", nullptr},
+      {"PeriodDef", "99999999", "Период записи", nullptr},
+      {"PeriodSendDef", "-120", "Период отсылки данных по GPRS", nullptr},
+      {"PeriodSendDef", "100000", "Период отсылки данных по GPRS", nullptr},
+      {"AnalogTime", "-1", "Период опроса аналоговых входов", nullptr},
+      {"AnalogTime", "99999999", "Период опроса аналоговых входов", nullptr},
+      {"CounterTime", "65536", "Период записи показаний счётчиков", nullptr},
+      {"PeriodDef", "3600", nullptr, "FL_SET_RATE,3600,0$"},
+      {"PeriodSendDef", "99999", nullptr, "GSM_SET_PERIODSEND,99999$"},
+      {"CounterTime", "65535", nullptr, "FL_SET_COUNT_R,65535$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    form.reset();
+    bus.Unplug("00042");
+    QFile ini(folder.filePath(QStringLiteral("pelicon.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // The tracker's own settings are not read into the fields.
+    ini.write(QByteArray("[SERVER]\r\nServPassDef=pw1\r\n[MISC]\r\nUnRead=1\r\n[DEVICE]\r\n") +
+              c.key + "=" + c.value + "\r\n[FILE]\r\nLastRoziDB=" +
+              folder.filePath(QStringLiteral("cars.qvt")).toUtf8() + "\r\n");
+    ini.close();
+    MakeForm();
+    pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
+    ShowAndSettle();
+    form->PIN->setText(QStringLiteral("1234"));
+    const int opens = bus.Record("00042").opens;
+    tracker.ClearReceived();
+    ClickWrite();
+    if (c.field) {
+      EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Поле \"") + U(c.field) + u'"' + refused +
+                                               (std::string_view(c.key) == "PeriodSendDef"
+                                                    ? QStringLiteral("99999")
+                                                    : QStringLiteral("65535")) +
+                                               QStringLiteral(". Ничего не записано в устройство"));
+      EXPECT_EQ(form->CommandInfo->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+      EXPECT_TRUE(tracker.received().empty());
+      EXPECT_EQ(bus.Record("00042").opens, opens);
+      EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("cars.qvt"))));
+    } else {
+      EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно записаны в устройство"));
+      const std::vector<std::string>& sent = tracker.received();
+      EXPECT_NE(std::find(sent.begin(), sent.end(), c.sent), sent.end());
+      QFile::remove(folder.filePath(QStringLiteral("cars.qvt")));
+      QFile::remove(folder.filePath(QStringLiteral("cars-srv.qvt")));
+    }
+  }
 }
 
 TEST_F(DeviceWindowTest, WritingTheTrackerDetectionTookUpWhenAnotherFtdiDeviceComesFirst) {
