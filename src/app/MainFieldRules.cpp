@@ -45,6 +45,18 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 // The characters a server password must not hold.
 bool IsBannedInPassword(QChar c) { return QStringView(u"\\/\":*?<>|").contains(c); }
 
+// The database area lies right of the folded window's edge. While the window is folded its
+// controls are hidden, so that neither the mouse nor the keyboard (Tab, arrows, Delete) reaches
+// what cannot be seen.
+void ShowDatabaseArea(TPeliconForm& form, bool shown) {
+  for (QWidget* control : {static_cast<QWidget*>(form.List), static_cast<QWidget*>(form.FullFileName),
+                           static_cast<QWidget*>(form.Label22),
+                           static_cast<QWidget*>(form.SerNumPanel),
+                           static_cast<QWidget*>(form.Delete)}) {
+    control->setVisible(shown);
+  }
+}
+
 }  // namespace
 
 void TPeliconForm::WireFieldRules() {
@@ -54,6 +66,7 @@ void TPeliconForm::WireFieldRules() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(kCollapsedWidth, kClientHeight);
+  ShowDatabaseArea(*this, false);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -155,6 +168,7 @@ void TPeliconForm::CheckBox1Click() {
 void TPeliconForm::ButtonTogClick() {
   if (!Expanded) {
     setFixedSize(kExpandedWidth, kClientHeight);
+    ShowDatabaseArea(*this, true);
     ButtonTog->setText(QStringLiteral("<<"));
     Expanded = true;
     // The wider window stays on its screen: it moves left as far as it would stick out.
@@ -164,6 +178,7 @@ void TPeliconForm::ButtonTogClick() {
       if (overflow > 0) move(std::max(room.left(), x() - overflow), y());
     }
   } else {
+    ShowDatabaseArea(*this, false);
     setFixedSize(kCollapsedWidth, kClientHeight);
     ButtonTog->setText(QStringLiteral(">>"));
     Expanded = false;
