@@ -3,21 +3,27 @@
 #include <algorithm>
 #include <utility>
 
+#include "database/record_fields.h"
 #include "text/integer_text.h"
 
 namespace pelicon::database {
 namespace {
 
-// Copies a text into a field: cut to the field's width, characters that would break a database
-// line replaced by a blank, terminated.
+// Copies a text into a field: up to a NUL it may hold, cut to the field's width, terminated.
 template <std::size_t N>
 void FillField(char (&field)[N], std::string_view text) {
-  const std::size_t length = std::min(text.size(), N - 1);
-  for (std::size_t i = 0; i < length; ++i) {
-    const char c = text[i];
-    field[i] = (c == '\r' || c == '\n' || c == '\t' || c == '\0') ? ' ' : c;
-  }
+  const std::size_t length = std::min(std::min(text.find('\0'), text.size()), N - 1);
+  std::copy_n(text.begin(), length, field);
   std::fill(field + length, field + N, '\0');
+}
+
+// A text with every control character replaced by a blank.
+std::string Blanked(std::string_view text) {
+  std::string blanked(text);
+  for (char& c : blanked) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
+  }
+  return blanked;
 }
 
 std::unique_ptr<DeviceRecord> MakeRecord(const RecordValues& values) {
@@ -33,7 +39,10 @@ std::unique_ptr<DeviceRecord> MakeRecord(const RecordValues& values) {
   FillField(record->ServerIp, values.ServerIp);
   FillField(record->ServerPort, values.ServerPort);
   FillField(record->TelNumber, values.TelNumber);
-  FillField(record->UssdCode, values.UssdCode);
+  // The USSD code is the last value of a database line.
+  const std::string_view ussd = values.UssdCode.substr(
+      0, std::min(values.UssdCode.find('\0'), sizeof record->UssdCode - 1));
+  FillField(record->UssdCode, ussd.substr(0, LastValueLength(ussd)));
   return record;
 }
 
@@ -78,19 +87,23 @@ StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
                               std::string_view UssdCode) {
   const std::optional<std::int32_t> serial = text::ParseInteger(serial_text);
   if (!serial) return {StoreOutcome::kNotAnInteger, std::string(serial_text)};
+  const std::string password = Blanked(ServerPassword), pin = Blanked(Pin), apn = Blanked(ApnName),
+                    apn_user = Blanked(ApnUser), apn_password = Blanked(ApnPassword),
+                    ip = Blanked(ServerIp), port = Blanked(ServerPort),
+                    telephone = Blanked(TelNumber), ussd = Blanked(UssdCode);
   const PutOutcome put = list.PutRecord({
       .SerialNumber = *serial,
-      .ServerPassword = ServerPassword,
-      .Pin = Pin,
+      .ServerPassword = password,
+      .Pin = pin,
       .PeriodWrite = PeriodWrite,
       .PeriodSend = PeriodSend,
-      .ApnName = ApnName,
-      .ApnUser = ApnUser,
-      .ApnPassword = ApnPassword,
-      .ServerIp = ServerIp,
-      .ServerPort = ServerPort,
-      .TelNumber = TelNumber,
-      .UssdCode = UssdCode,
+      .ApnName = apn,
+      .ApnUser = apn_user,
+      .ApnPassword = apn_password,
+      .ServerIp = ip,
+      .ServerPort = port,
+      .TelNumber = telephone,
+      .UssdCode = ussd,
   });
   switch (put) {
     case PutOutcome::kAdded:

@@ -199,11 +199,11 @@ TEST_F(SaveDatabaseTest, RecordsReadBackAsTheyWereSaved) {
                   .ServerPort = "654321",
                   .TelNumber = std::string(20, '8'),
                   .UssdCode = "*10;#IP=;;"});
-  list.PutRecord({.SerialNumber = 5,
-                  .ServerPassword = "IP=1;\t34",
-                  .ApnName = "x;IP=2;\tPORT=3",
-                  .ApnPassword = "PIN=1\r\n;",
-                  .UssdCode = "\0#"sv});
+  // As the window stores it: control characters become blanks.
+  ASSERT_EQ(StoreDeviceRecord(list, "5", "", "IP=1;\t34", 0, 0, "x;IP=2;\tPORT=3", "", "PIN=1\r\n;",
+                              "", "", "", "\0#"sv)
+                .outcome,
+            StoreOutcome::kAdded);
   list.PutRecord({.SerialNumber = -12, .ServerPassword = "        "});
   ASSERT_EQ(SaveDatabase(list, path, "cars.qvt").code, SaveCode::kSaved);
 
@@ -212,6 +212,8 @@ TEST_F(SaveDatabaseTest, RecordsReadBackAsTheyWereSaved) {
   ASSERT_EQ(loaded.Count(), list.Count());
   for (std::uint32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(loaded.At(i), list.At(i)) << i;
   EXPECT_EQ(FieldText(loaded.At(4).ApnName), "x;IP=2; PORT=3");
+  // A ";" that ends the last value of a line would read as the end of the line: it is not kept.
+  EXPECT_EQ(FieldText(loaded.At(3).UssdCode), "*10;#IP=");
 }
 
 }  // namespace
