@@ -129,6 +129,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // The current database name failed to load as a database (wrong header or record count): saving
   // under it is refused until a load succeeds or the save dialog names the file to replace.
   bool DbNotADatabase = false;
+  // Lines of the current database file that gave no record when it was loaded: saving over it
+  // would lose them, so a save asks first, unless the save dialog named the file to replace.
+  std::int32_t DbUnreadLines = 0;
   // Why the last StoreDeviceRecord recorded nothing (the list was full); empty when it stored. The
   // save that follows shows it ahead of its own message.
   QString StoreRefusal;

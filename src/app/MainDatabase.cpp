@@ -75,6 +75,7 @@ SaveChoice AskDatabaseToSave(TPeliconForm& form) {
   form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
   // The user has named this file to be written, so whatever it holds now may be replaced.
   form.DbNotADatabase = false;
+  form.DbUnreadLines = 0;
   return SaveChoice::kAdopted;
 }
 
@@ -90,6 +91,7 @@ bool ExistsUnreadable(const TPeliconForm& form, db::LoadCode code) {
 db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
   const db::LoadResult result = db::LoadDatabase(FilesystemPath(form.LastDbPath), *form.DeviceList);
   form.DbNotADatabase = db::IsNotADatabase(result.code) || ExistsUnreadable(form, result.code);
+  form.DbUnreadLines = result.unread_lines;
   if (result.code == db::LoadCode::kLoaded) {
     form.ShowClick();
   } else {
@@ -100,8 +102,11 @@ db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
 
 // The loaded file is the database now.
 void ReportOpened(TPeliconForm& form) {
-  form.CommandInfo->setText(QStringLiteral("Файл ") + form.DbFileName->text() +
-                            QStringLiteral(" открыт"));
+  QString message = QStringLiteral("Файл ") + form.DbFileName->text() + QStringLiteral(" открыт");
+  if (form.DbUnreadLines > 0) {
+    message += QStringLiteral(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
+  }
+  form.CommandInfo->setText(message);
   form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
 }
 
@@ -114,14 +119,35 @@ void StartNewDatabase(TPeliconForm& form) {
   form.ShowClick();
 }
 
+// Whether the current file may be written over although lines of it gave no record: the user is
+// asked, and agreeing holds until the next load.
+bool MayLoseUnreadLines(TPeliconForm& form) {
+  if (form.DbUnreadLines <= 0) return true;
+  if (!form.dialogs().Question(
+          QStringLiteral("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в этот "
+                         "файл они будут потеряны. Сохранить базу в файл %1?")
+              .arg(FileNameOf(form.LastDbPath))
+              .arg(form.DbUnreadLines))) {
+    return false;
+  }
+  form.DbUnreadLines = 0;
+  return true;
+}
+
 // Writes the list under the current name, unless that name belongs to a file that is not a
-// database. A tracker that could not be recorded is reported ahead of the outcome.
+// database, or one with lines that gave no record and the user keeps it. A tracker that could not
+// be recorded is reported ahead of the outcome.
 void WriteCurrentDatabase(TPeliconForm& form) {
   QString message;
   if (form.DbNotADatabase) {
     message = QStringLiteral("Файл ") + FileNameOf(form.LastDbPath) +
               QStringLiteral(
                   " не является базой Pelicon, он не перезаписан. Выберите другой файл "
+                  "командой «Сохранить как...»");
+  } else if (!MayLoseUnreadLines(form)) {
+    message = QStringLiteral("Файл ") + FileNameOf(form.LastDbPath) +
+              QStringLiteral(
+                  " не перезаписан: в нём есть нераспознанные строки. Выберите другой файл "
                   "командой «Сохранить как...»");
   } else {
     const QString shown_name = form.DbFileName->text();

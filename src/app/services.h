@@ -23,6 +23,8 @@ class Dialogs {
   virtual std::optional<QString> ChooseSaveFile(const QString& start) = 0;
   // True when the user agrees to replace the existing file `path`.
   virtual bool ConfirmReplace(const QString& path) = 0;
+  // A question answered "Да" (true) or "Нет".
+  virtual bool Question(const QString& text) = 0;
   // A modal error message box.
   virtual void ErrorBox(const QString& text) = 0;
 };

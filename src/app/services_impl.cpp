@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "app/services.h"
@@ -37,6 +38,14 @@ class WidgetDialogs final : public Dialogs {
                                  QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  bool Question(const QString& text) override {
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent_);
+    const QAbstractButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == yes;
   }
 
   void ErrorBox(const QString& text) override {

@@ -378,6 +378,77 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Ошибка считывания числа записей"}),
     [](const ::testing::TestParamInfo<NotADatabaseCase>& info) { return info.param.name; });
 
+// A database edited by hand, tabs turned into blanks, with a line that gives no record.
+const QByteArray kHandEdited(
+    "Quorvanta database 1.3\r\n3 records\r\n"
+    "00007: PASSWORD=pass0007; TELNUM=; PIN=1234; PERIODWR=60; PERIODSEND=300; APNAPN=a; APNUSR=; "
+    "APNPWD=; IP=1.2.3.4; PORT=80; USSD=\r\n"
+    "00009: TELNUM=+79001234567\r\n"
+    "00008: PASSWORD=pass0008; TELNUM=; PIN=1234; PERIODWR=60; PERIODSEND=300; APNAPN=a; APNUSR=; "
+    "APNPWD=; IP=1.2.3.4; PORT=80; USSD=;\r\n");
+
+const QString kUnreadLinesQuestion = QStringLiteral(
+    "Файл cars.qvt содержит нераспознанные строки (1). При сохранении базы в этот файл они будут "
+    "потеряны. Сохранить базу в файл cars.qvt?");
+
+TEST_F(DatabaseWindowTest, AFileWithUnreadLinesIsSavedOverOnlyWhenTheUserAgrees) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kHandEdited);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт. Нераспознанных строк: 1"));
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
+
+  // "Нет", from the Save button and from the save that follows a write: nothing is written.
+  form->Save->click();
+  StoreSeven();
+  form->SaveClick();
+  EXPECT_EQ(dialogs.questions, (QStringList{kUnreadLinesQuestion, kUnreadLinesQuestion}));
+  EXPECT_EQ(form->CommandInfo->text(),
+            QStringLiteral("Файл cars.qvt не перезаписан: в нём есть нераспознанные строки. "
+                           "Выберите другой файл командой «Сохранить как...»"));
+  EXPECT_EQ(ReadBytes(path), kHandEdited);
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
+
+  // "Да": written, and no more questions until the file is read again.
+  dialogs.question_answers = {true};
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+  const QByteArray seven(kSevenDatabase);
+  EXPECT_EQ(ReadBytes(path), kTwoRecords.left(kTwoRecords.indexOf("00007")) +
+                                 seven.mid(seven.indexOf("00007")) +
+                                 kTwoRecords.mid(kTwoRecords.indexOf("00008")));
+  form->Save->click();
+  EXPECT_EQ(dialogs.questions.size(), 3);
+
+  WriteBytes(path, kHandEdited);
+  form->OpenLast->click();
+  form->Save->click();
+  EXPECT_EQ(dialogs.questions.size(), 4);
+  EXPECT_EQ(ReadBytes(path), kHandEdited);
+}
+
+TEST_F(DatabaseWindowTest, SaveAsNamesTheFileWithUnreadLinesToReplaceWithoutAQuestion) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kHandEdited);
+  dialogs.open_answers = {path};
+  form->Open->click();
+
+  dialogs.save_answers = {Path(QStringLiteral("copy.qvt"))};
+  form->SaveAs->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("copy.qvt")));
+  EXPECT_EQ(ReadBytes(path), kHandEdited);
+
+  dialogs.open_answers = {path};
+  form->Open->click();
+  dialogs.save_answers = {path};
+  form->SaveAs->click();
+  EXPECT_EQ(dialogs.confirmed, QStringList{path});
+  EXPECT_TRUE(dialogs.questions.isEmpty());
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+  EXPECT_EQ(ReadBytes(path), ReadBytes(Path(QStringLiteral("copy.qvt"))));
+}
+
 TEST_F(DatabaseWindowTest, FullListRefusesANewTrackerAndTheSaveStillSaysSo) {
   dialogs.open_answers = {Path(QStringLiteral("big.qvt"))};
   form->Open->click();

@@ -29,14 +29,22 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
     confirmed.push_back(path);
     return replace_answer;
   }
+  bool Question(const QString& text) override {
+    questions.push_back(text);
+    if (question_answers.empty()) return false;
+    const bool answer = question_answers.front();
+    question_answers.pop_front();
+    return answer;
+  }
   void ErrorBox(const QString& text) override { errors.push_back(text); }
 
   // Answers in order; a null text or no answer left means the user cancels.
   std::deque<QString> open_answers;
   std::deque<QString> save_answers;
   bool replace_answer = true;
+  std::deque<bool> question_answers;  // none left: "Нет"
   std::function<void()> on_save;
-  QStringList open_starts, save_starts, confirmed, errors;
+  QStringList open_starts, save_starts, confirmed, questions, errors;
 
  private:
   static std::optional<QString> Next(std::deque<QString>& answers) {
