@@ -10,6 +10,7 @@
 
 #include "app/device_watch.h"
 #include "app/services.h"
+#include "database/file_stamp.h"
 #include "device/feedback.h"
 #include "device/fields.h"
 #include "device/link.h"
@@ -132,6 +133,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // Lines of the current database file that gave no record when it was loaded: saving over it
   // would lose them, so a save asks first, unless the save dialog named the file to replace.
   std::int32_t DbUnreadLines = 0;
+  // The database file as this window last read or wrote it: a save merges what another program
+  // wrote there since.
+  pelicon::database::FileStamp DbStamp;
   // Why the last StoreDeviceRecord recorded nothing (the list was full); empty when it stored. The
   // save that follows shows it ahead of its own message.
   QString StoreRefusal;

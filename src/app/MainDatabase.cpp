@@ -12,6 +12,7 @@
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "database/display_lines.h"
+#include "database/file_stamp.h"
 #include "database/load_database.h"
 #include "database/save_database.h"
 
@@ -47,6 +48,13 @@ void SelectIndex(QListView& list, int index) {
   }
 }
 
+// Why a tracker is not in the database.
+QString FullListRefusal(const QString& serial) {
+  return QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
+      .arg(db::DeviceList::kCapacity)
+      .arg(serial);
+}
+
 // Takes a confirmed name as the current database and shows it in the captions that follow it.
 void AdoptDatabaseName(TPeliconForm& form, const QString& chosen) {
   form.LastDbPath = DatabasePathOf(chosen);
@@ -76,6 +84,7 @@ SaveChoice AskDatabaseToSave(TPeliconForm& form) {
   // The user has named this file to be written, so whatever it holds now may be replaced.
   form.DbNotADatabase = false;
   form.DbUnreadLines = 0;
+  form.DbStamp = {};
   return SaveChoice::kAdopted;
 }
 
@@ -93,6 +102,7 @@ db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
   form.DbNotADatabase = db::IsNotADatabase(result.code) || ExistsUnreadable(form, result.code);
   form.DbUnreadLines = result.unread_lines;
   if (result.code == db::LoadCode::kLoaded) {
+    form.DbStamp = result.stamp;
     form.ShowClick();
   } else {
     form.CommandInfo->setText(FromCp1251(result.message));
@@ -116,6 +126,7 @@ void StartNewDatabase(TPeliconForm& form) {
   form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
   form.CommandInfo->setText(QStringLiteral("Создан новый файл"));
   form.DeviceList->ClearDeviceList();
+  form.DbStamp = db::ReadFileStamp(FilesystemPath(form.LastDbPath));
   form.ShowClick();
 }
 
@@ -151,11 +162,21 @@ void WriteCurrentDatabase(TPeliconForm& form) {
                   "командой «Сохранить как...»");
   } else {
     const QString shown_name = form.DbFileName->text();
-    const db::SaveResult result =
-        db::SaveDatabase(*form.DeviceList, FilesystemPath(form.LastDbPath), ToCp1251(shown_name));
+    const db::SaveResult result = db::SaveDatabaseMerging(
+        *form.DeviceList, FilesystemPath(form.LastDbPath), ToCp1251(shown_name), form.DbStamp);
     message = result.code == db::SaveCode::kSaved
                   ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
                   : FromCp1251(result.message);
+    if (result.merged) {
+      // The list now holds what the other program wrote, too.
+      form.ShowClick();
+      if (result.code == db::SaveCode::kSaved) {
+        message += QStringLiteral(" вместе с изменениями, которые внесла в него другая программа");
+      }
+    }
+    for (const std::int32_t serial : result.left_out) {
+      message = FullListRefusal(QString::number(serial)) + u'\n' + message;
+    }
   }
   if (!form.StoreRefusal.isEmpty()) {
     message = form.StoreRefusal + u'\n' + message;
@@ -257,9 +278,7 @@ bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::s
   if (result.outcome == db::StoreOutcome::kNotAnInteger) return false;
   StoreRefusal.clear();
   if (result.outcome == db::StoreOutcome::kRefusedFull) {
-    StoreRefusal = QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
-                       .arg(db::DeviceList::kCapacity)
-                       .arg(FromCp1251(SerialText));
+    StoreRefusal = FullListRefusal(FromCp1251(SerialText));
   }
   ShowClick();
   if (!StoreRefusal.isEmpty()) CommandInfo->setText(StoreRefusal);

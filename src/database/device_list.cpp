@@ -63,20 +63,41 @@ PutOutcome DeviceList::PutRecord(const RecordValues& values) {
   const std::int32_t index = FindRecord(values.SerialNumber);
   if (index >= 0) {
     records_[static_cast<std::size_t>(index)] = MakeRecord(values);
+    changed_.insert(values.SerialNumber);
     return PutOutcome::kReplaced;
   }
   if (Full()) return PutOutcome::kRefusedFull;
   records_.push_back(MakeRecord(values));
+  changed_.insert(values.SerialNumber);
   return PutOutcome::kAdded;
 }
 
 bool DeviceList::DeleteRecordAt(std::int32_t index) {
   if (index < 0 || static_cast<std::uint32_t>(index) >= Count()) return false;
+  changed_.insert(records_[static_cast<std::size_t>(index)]->SerialNumber);
   records_.erase(records_.begin() + index);
   return true;
 }
 
-void DeviceList::ClearDeviceList() { records_.clear(); }
+void DeviceList::ClearDeviceList() {
+  records_.clear();
+  changed_.clear();
+}
+
+RecordValues ValuesOf(const DeviceRecord& record) {
+  return {.SerialNumber = record.SerialNumber,
+          .ServerPassword = FieldText(record.ServerPassword),
+          .Pin = FieldText(record.Pin),
+          .PeriodWrite = record.PeriodWrite,
+          .PeriodSend = record.PeriodSend,
+          .ApnName = FieldText(record.ApnName),
+          .ApnUser = FieldText(record.ApnUser),
+          .ApnPassword = FieldText(record.ApnPassword),
+          .ServerIp = FieldText(record.ServerIp),
+          .ServerPort = FieldText(record.ServerPort),
+          .TelNumber = FieldText(record.TelNumber),
+          .UssdCode = FieldText(record.UssdCode)};
+}
 
 StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
                               std::string_view Pin, std::string_view ServerPassword,

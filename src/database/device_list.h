@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +50,23 @@ class DeviceList {
   // false.
   bool DeleteRecordAt(std::int32_t index);
 
-  // Releases every record.
+  // Releases every record, and with them every change not yet in a file.
   void ClearDeviceList();
+
+  // The serial numbers whose record was added, replaced or deleted since the list was last read
+  // from or written to a file: changes that are in no file yet.
+  const std::set<std::int32_t>& ChangedSerials() const { return changed_; }
+  bool HasUnsavedChanges() const { return !changed_.empty(); }
+  // The list is what its file holds now.
+  void ForgetChanges() { changed_.clear(); }
 
  private:
   std::vector<std::unique_ptr<DeviceRecord>> records_;
+  std::set<std::int32_t> changed_;
 };
+
+// The values of a record, to store it in another list.
+RecordValues ValuesOf(const DeviceRecord& record);
 
 // What StoreDeviceRecord did.
 enum class StoreOutcome {

@@ -39,6 +39,14 @@ class TextReader {
   // Whether the end of the file has been reached.
   bool Ended() const { return ended_; }
 
+  // The hash of every byte of the file, what lies after a Ctrl-Z included.
+  const ContentHash& WholeFileHash() {
+    for (int c = in_.get(); c != std::char_traits<char>::eof(); c = in_.get()) {
+      hash_.Add(static_cast<char>(c));
+    }
+    return hash_;
+  }
+
   std::string ReadLine() {
     std::string line;
     while (line.size() < kLongestLine && Get()) {
@@ -52,6 +60,7 @@ class TextReader {
   bool Get() {
     while (!ended_) {
       const int c = in_.get();
+      if (c != std::char_traits<char>::eof()) hash_.Add(static_cast<char>(c));
       if (c == std::char_traits<char>::eof() || c == kEndOfFile) {
         ended_ = true;
       } else if (c != '\r') {
@@ -65,6 +74,7 @@ class TextReader {
   std::istream& in_;
   bool ended_ = false;
   char last_ = '\0';
+  ContentHash hash_;
 };
 
 bool BeginsWithNumber(std::string_view line) {
@@ -174,8 +184,10 @@ LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list) {
     const LineKind kind = line.Read(reader.ReadLine());
     if (kind == LineKind::kRecord || kind == LineKind::kNotUnderstood) ++unread_lines;
   }
+  list.ForgetChanges();
   LoadResult result{LoadCode::kLoaded, {}};
   result.unread_lines = unread_lines;
+  result.stamp = StampOf(path, reader.WholeFileHash());
   return result;
 }
 

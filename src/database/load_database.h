@@ -6,6 +6,7 @@
 #include <string>
 
 #include "database/device_list.h"
+#include "database/file_stamp.h"
 
 namespace pelicon::database {
 
@@ -24,6 +25,8 @@ struct LoadResult {
   // drops (serial number 0, empty password); record lines beyond the count line or beyond 1024
   // records count too. Saving the list over such a file would lose them.
   std::int32_t unread_lines = 0;
+  // The file as it was read; only for a loaded file.
+  FileStamp stamp = {};
 };
 
 // Whether the file exists but is not a database, so that saving over it would destroy something

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/file_names.h"
+#include "database/load_database.h"
 #include "window/database_fixture.h"
 
 namespace {
@@ -447,6 +449,52 @@ TEST_F(DatabaseWindowTest, SaveAsNamesTheFileWithUnreadLinesToReplaceWithoutAQue
   EXPECT_TRUE(dialogs.questions.isEmpty());
   EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
   EXPECT_EQ(ReadBytes(path), ReadBytes(Path(QStringLiteral("copy.qvt"))));
+}
+
+// Two programs with one database: each one's save keeps what the other wrote since it last read
+// or wrote the file, and says so.
+TEST_F(DatabaseWindowTest, TwoWindowsOverOneDatabaseKeepEachOthersTrackers) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  ScriptedDialogs other_dialogs;
+  pelicon::app::FormServices services;
+  services.bus = &bus;
+  services.clock = &clock;
+  services.dialogs = &other_dialogs;
+  services.desktop = &desktop;
+  services.ini_file_name = Path(QStringLiteral("other.ini"));
+  TPeliconForm other(services);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  other_dialogs.open_answers = {path};
+  other.Open->click();
+
+  ASSERT_TRUE(Store(401));
+  form->SaveClick();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+
+  ASSERT_TRUE(other.StoreDeviceRecord("402", "0000", "secret00", 10, 20, "apn", "", "", "1.1.1.1",
+                                      "80", "", ""));
+  other.List->setCurrentIndex(other.List->model()->index(1, 0));  // tracker 7
+  other.Delete->click();
+  other.SaveClick();
+  EXPECT_EQ(other.CommandInfo->text(),
+            QStringLiteral("Файл cars.qvt успешно сохранён вместе с изменениями, которые внесла в "
+                           "него другая программа"));
+  EXPECT_EQ(other.DisplayLines.size(), 4);  // the header, 8, 401 and 402
+  pelicon::database::DeviceList on_disk;
+  ASSERT_EQ(pelicon::database::LoadDatabase(pelicon::app::FilesystemPath(path), on_disk).code,
+            pelicon::database::LoadCode::kLoaded);
+  ASSERT_EQ(on_disk.Count(), 3u);
+  EXPECT_EQ(on_disk.At(0).SerialNumber, 8);
+  EXPECT_EQ(on_disk.At(1).SerialNumber, 401);
+  EXPECT_EQ(on_disk.At(2).SerialNumber, 402);
+
+  // The first window's next save brings the other's changes into its list.
+  ASSERT_TRUE(Store(403));
+  form->SaveClick();
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{8, 401, 402, 403}));
+  EXPECT_EQ(form->DisplayLines.size(), 5);
 }
 
 TEST_F(DatabaseWindowTest, FullListRefusesANewTrackerAndTheSaveStillSaysSo) {
