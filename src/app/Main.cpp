@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QShowEvent>
@@ -110,6 +111,16 @@ void TPeliconForm::showEvent(QShowEvent* event) {
     shown_once_ = true;
     FormShow();
   }
+}
+
+void TPeliconForm::closeEvent(QCloseEvent* event) {
+  // A cancelled close keeps the window, and nothing is saved: the settings are saved only when
+  // the window is destroyed.
+  if (!MayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void TPeliconForm::SetStatus(const std::string& text) {

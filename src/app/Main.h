@@ -111,7 +111,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // --- Database list and file commands -----------------------------------------------------------
   void OpenClick();
   void OpenLastClick();
-  void SaveClick();
+  // Gives why the list did not reach both files (the dialog cancelled, no file, a file that may
+  // not be written over, a write that failed); empty when it did.
+  QString SaveClick();
   void SaveAsClick();
   void DeleteClick();
   void ListKeyDown(int Key);
@@ -119,6 +121,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void ShowClick();
   bool ChooseDatabaseToOpen();
   bool ChooseDatabaseToSave();
+  // Before the list is closed or read again: while it has changes that are in no file, asks
+  // whether to save them. False when the user cancels or the save fails: nothing is to change.
+  bool MayDiscardChanges();
 
   // --- Database list: drawing and the state of the file commands (MainDatabase.cpp) -------------
   // Draws line Index of DisplayLines into the item rectangle of Option.
@@ -157,6 +162,8 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
   void showEvent(QShowEvent* event) override;
+  // Closing asks first while the database list has unsaved changes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // pelicon::device::Feedback: the status line, tones and the error box.

@@ -145,21 +145,47 @@ bool MayLoseUnreadLines(TPeliconForm& form) {
   return true;
 }
 
+// Why a save did not bring the list into both files, for the error box of a write.
+QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
+  const QString name = FileNameOf(form.LastDbPath);
+  switch (code) {
+    case db::SaveCode::kSaved:
+      return {};
+    case db::SaveCode::kNoFileChosen:
+      return QStringLiteral("файл базы не выбран");
+    case db::SaveCode::kDatabaseNotWritten:
+      return form.LastDbPath.isEmpty()
+                 ? QStringLiteral("файл базы не открыт")
+                 : QStringLiteral("не удалось записать файл %1").arg(form.LastDbPath);
+    case db::SaveCode::kServerPasswordNotWritten:
+      return QStringLiteral("не удалось записать файл %1")
+          .arg(QString::fromStdU16String(
+              db::ServerPasswordPath(FilesystemPath(form.LastDbPath)).u16string()));
+    case db::SaveCode::kChangedUnreadable:
+      return QStringLiteral("файл %1 изменён другой программой и не читается как база").arg(name);
+  }
+  return {};
+}
+
 // Writes the list under the current name, unless that name belongs to a file that is not a
 // database, or one with lines that gave no record and the user keeps it. A tracker that could not
-// be recorded is reported ahead of the outcome.
-void WriteCurrentDatabase(TPeliconForm& form) {
-  QString message;
+// be recorded is reported ahead of the outcome. Gives why the list did not reach both files;
+// empty when it did.
+QString WriteCurrentDatabase(TPeliconForm& form) {
+  QString message, failure;
+  const QString name = FileNameOf(form.LastDbPath);
   if (form.DbNotADatabase) {
-    message = QStringLiteral("Файл ") + FileNameOf(form.LastDbPath) +
+    message = QStringLiteral("Файл ") + name +
               QStringLiteral(
                   " не является базой Pelicon, он не перезаписан. Выберите другой файл "
                   "командой «Сохранить как...»");
+    failure = QStringLiteral("файл %1 не является базой Pelicon").arg(name);
   } else if (!MayLoseUnreadLines(form)) {
-    message = QStringLiteral("Файл ") + FileNameOf(form.LastDbPath) +
+    message = QStringLiteral("Файл ") + name +
               QStringLiteral(
                   " не перезаписан: в нём есть нераспознанные строки. Выберите другой файл "
                   "командой «Сохранить как...»");
+    failure = QStringLiteral("файл %1 содержит нераспознанные строки").arg(name);
   } else {
     const QString shown_name = form.DbFileName->text();
     const db::SaveResult result = db::SaveDatabaseMerging(
@@ -167,6 +193,7 @@ void WriteCurrentDatabase(TPeliconForm& form) {
     message = result.code == db::SaveCode::kSaved
                   ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
                   : FromCp1251(result.message);
+    failure = SaveFailure(form, result.code);
     if (result.merged) {
       // The list now holds what the other program wrote, too.
       form.ShowClick();
@@ -183,6 +210,7 @@ void WriteCurrentDatabase(TPeliconForm& form) {
     form.StoreRefusal.clear();
   }
   form.CommandInfo->setText(message);
+  return failure;
 }
 
 }  // namespace
@@ -223,6 +251,7 @@ bool TPeliconForm::ChooseDatabaseToSave() {
 }
 
 void TPeliconForm::OpenClick() {
+  if (!MayDiscardChanges()) return;
   // Cancelling keeps the current name, which is then read again from disk.
   ChooseDatabaseToOpen();
   switch (LoadCurrentDatabase(*this)) {
@@ -238,6 +267,7 @@ void TPeliconForm::OpenClick() {
 }
 
 void TPeliconForm::OpenLastClick() {
+  if (!MayDiscardChanges()) return;
   if (LastDbPath.isEmpty()) ChooseDatabaseToOpen();
   switch (LoadCurrentDatabase(*this)) {
     case db::LoadCode::kLoaded:
@@ -259,11 +289,25 @@ void TPeliconForm::SaveAsClick() {
   WriteCurrentDatabase(*this);
 }
 
-void TPeliconForm::SaveClick() {
+QString TPeliconForm::SaveClick() {
   // An empty name caption means a remembered file has not been loaded: ask for the name first. A
   // cancelled or declined dialog leaves the caption empty, and nothing is written.
   if (DbFileName->text().isEmpty()) AskDatabaseToSave(*this);
-  WriteCurrentDatabase(*this);
+  return WriteCurrentDatabase(*this);
+}
+
+bool TPeliconForm::MayDiscardChanges() {
+  if (!DeviceList->HasUnsavedChanges()) return true;
+  switch (dialogs().AskUnsavedChanges(
+      QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
+    case pelicon::app::UnsavedChoice::kSave:
+      return SaveClick().isEmpty();
+    case pelicon::app::UnsavedChoice::kDiscard:
+      return true;
+    case pelicon::app::UnsavedChoice::kCancel:
+      break;
+  }
+  return false;
 }
 
 bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,

@@ -14,6 +14,9 @@ class FtdiBus;
 
 namespace pelicon::app {
 
+// The answer to the question asked before changes of the database list would be lost.
+enum class UnsavedChoice { kSave, kDiscard, kCancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -25,6 +28,8 @@ class Dialogs {
   virtual bool ConfirmReplace(const QString& path) = 0;
   // A question answered "Да" (true) or "Нет".
   virtual bool Question(const QString& text) = 0;
+  // A question answered "Сохранить", "Не сохранять" or "Отмена".
+  virtual UnsavedChoice AskUnsavedChanges(const QString& text) = 0;
   // A modal error message box.
   virtual void ErrorBox(const QString& text) = 0;
 };

@@ -48,6 +48,20 @@ class WidgetDialogs final : public Dialogs {
     return box.clickedButton() == yes;
   }
 
+  UnsavedChoice AskUnsavedChanges(const QString& text) override {
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent_);
+    const QAbstractButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    const QAbstractButton* discard =
+        box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return UnsavedChoice::kSave;
+    if (box.clickedButton() == discard) return UnsavedChoice::kDiscard;
+    return UnsavedChoice::kCancel;
+  }
+
   void ErrorBox(const QString& text) override {
     QMessageBox::critical(parent_, QString(), text);
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <string>
+#include <string_view>
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,9 @@ TEST_F(DatabaseWindowTest, OpeningAMissingNameStartsANewDatabaseThatTheNextSaveW
   ASSERT_TRUE(Store(9));
   const QString path = Path(QStringLiteral("cars.qvt"));
   dialogs.open_answers = {path};
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();
+  EXPECT_EQ(dialogs.unsaved_questions.size(), 1);
 
   EXPECT_EQ(form->LastDbPath, path);
   EXPECT_EQ(form->FullFileName->text(), path);
@@ -68,6 +72,7 @@ TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
   const QString path = Path(QStringLiteral("cars.qvt"));
   ASSERT_TRUE(QDir().mkpath(path));
   dialogs.open_answers = {path};
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Ошибка открытия файла"));
   EXPECT_EQ(form->DeviceList->Count(), 1u);
@@ -90,7 +95,10 @@ TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
   form->Delete->click();
   ASSERT_EQ(ListedSerials(), (std::vector<int>{8}));
 
+  // The deletion is in no file: the user lets it go.
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();  // no answer left: cancelled
+  EXPECT_EQ(dialogs.unsaved_questions.size(), 1);
   EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
@@ -114,6 +122,7 @@ TEST_F(DatabaseWindowTest, WithoutAnyNameSaveFailsAndSaveAsWorks) {
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
   // Open with the dialog cancelled says the same as at start-up.
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();
   EXPECT_EQ(form->CommandInfo->text(), kNotOpened);
 
@@ -495,6 +504,97 @@ TEST_F(DatabaseWindowTest, TwoWindowsOverOneDatabaseKeepEachOthersTrackers) {
   form->SaveClick();
   EXPECT_EQ(ListedSerials(), (std::vector<int>{8, 401, 402, 403}));
   EXPECT_EQ(form->DisplayLines.size(), 5);
+}
+
+const QString kUnsavedQuestion =
+    QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?");
+
+// Closing the window, Open and Open last ask first while the list has changes in no file.
+TEST_F(DatabaseWindowTest, ClosingOrReadingAgainAsksWhileChangesAreInNoFile) {
+  using pelicon::app::UnsavedChoice;
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  const QString ini = Path(QStringLiteral("pelicon.ini"));
+  struct Action {
+    const char* name;
+    bool (*run)(TPeliconForm&);  // false: the window was not closed
+  } const actions[] = {
+      {"close", [](TPeliconForm& f) { return f.close(); }},
+      {"Open", [](TPeliconForm& f) { f.Open->click(); return true; }},
+      {"Open last", [](TPeliconForm& f) { f.OpenLast->click(); return true; }},
+  };
+  struct Answer {
+    UnsavedChoice choice;
+    const char* name;
+  } const answers[] = {
+      {UnsavedChoice::kSave, "save"}, {UnsavedChoice::kDiscard, "don't save"},
+      {UnsavedChoice::kCancel, "cancel"}};
+  for (const Action& action : actions) {
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(std::string(action.name) + ", " + answer.name);
+      form.reset();
+      QFile::remove(ini);
+      WriteBytes(path, kTwoRecords);
+      MakeForm();
+      ShowAndSettle();  // the start-up open dialog is cancelled
+      dialogs.open_answers = {path};
+      form->Open->click();
+      ASSERT_TRUE(Store(9));
+      dialogs.unsaved_questions.clear();
+      dialogs.open_starts.clear();
+      dialogs.unsaved_answers = {answer.choice};
+
+      const bool closed = action.run(*form);
+      EXPECT_EQ(dialogs.unsaved_questions, QStringList{kUnsavedQuestion});
+      const bool goes_on = answer.choice != UnsavedChoice::kCancel;
+      const bool saved = answer.choice == UnsavedChoice::kSave;
+      EXPECT_EQ(ReadBytes(path).contains("00009:"), saved);
+      if (std::string_view(action.name) == "close") {
+        EXPECT_EQ(closed, goes_on);
+        EXPECT_EQ(form->isVisible(), !goes_on);
+      } else {
+        // The file is read again; the open dialog (cancelled) is shown first.
+        EXPECT_EQ(dialogs.open_starts.size(),
+                  std::string_view(action.name) == "Open" && goes_on ? 1 : 0);
+      }
+      if (!goes_on) {
+        EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8, 9}));
+        EXPECT_TRUE(form->DeviceList->HasUnsavedChanges());
+      } else if (std::string_view(action.name) != "close") {
+        EXPECT_EQ(ListedSerials(), saved ? (std::vector<int>{7, 8, 9}) : (std::vector<int>{7, 8}));
+        EXPECT_FALSE(form->DeviceList->HasUnsavedChanges());
+      }
+      // Nothing is saved while the window stays: the settings only when it is destroyed.
+      EXPECT_FALSE(QFile::exists(ini));
+    }
+  }
+}
+
+TEST_F(DatabaseWindowTest, NothingIsAskedWhenEveryChangeIsInTheFile) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  ShowAndSettle();
+  dialogs.open_answers = {path};
+  form->Open->click();
+  form->OpenLast->click();
+  ASSERT_TRUE(Store(9));
+  form->Save->click();
+  Select(1);
+  form->Delete->click();
+  form->Save->click();
+  form->Open->click();
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(dialogs.unsaved_questions.isEmpty());
+}
+
+// A save chosen in the question that fails keeps everything as it was.
+TEST_F(DatabaseWindowTest, AFailedSaveInTheQuestionKeepsTheWindowAndTheList) {
+  ShowAndSettle();  // no file: the start-up open dialog is cancelled
+  ASSERT_TRUE(Store(9));
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kSave};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(form->CommandInfo->text(), kSaveFailed);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(ListedSerials(), std::vector<int>{9});
 }
 
 TEST_F(DatabaseWindowTest, FullListRefusesANewTrackerAndTheSaveStillSaysSo) {

@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "database/database_files.h"
+#include "database/device_list.h"
 #include "sim/tracker_settings.h"
 #include "window/form_fixture.h"
 
@@ -243,6 +246,97 @@ TEST_F(DeviceWindowTest, PeriodsFromTheSettingsFileAreCheckedAgainstTheirCommand
       QFile::remove(folder.filePath(QStringLiteral("cars.qvt")));
       QFile::remove(folder.filePath(QStringLiteral("cars-srv.qvt")));
     }
+  }
+}
+
+// Every way in which a written tracker's record can miss the database file ends the write with
+// an error box that names the tracker and the reason, after the write's own last message; the
+// record stays in the list as a change that is in no file.
+TEST_F(DeviceWindowTest, ARecordThatDidNotReachTheFileIsReportedAfterTheWrite) {
+  const QString written = QStringLiteral("Данные успешно записаны в устройство");
+  const QString gone = folder.filePath(QStringLiteral("gone.qvt"));
+  const QString cars = folder.filePath(QStringLiteral("cars.qvt"));
+  const QString notes = folder.filePath(QStringLiteral("notes.qvt"));
+  const QByteArray one_record(
+      "Quorvanta database 1.3\r\n1 records\r\n00007:\tPASSWORD=pass0007;\tTELNUM=;\tPIN=1234;"
+      "\tPERIODWR=60;\tPERIODSEND=300;\tAPNAPN=a;\tAPNUSR=;\tAPNPWD=;\tIP=1.2.3.4;\tPORT=80;\tUSSD=\r\n");
+  struct Case {
+    const char* name;
+    QString remembered;      // the database named by the settings file; none: the start-up
+                             // open dialog is cancelled
+    QByteArray content;      // what that file holds; empty: there is none
+    QString save_answer;     // the save dialog's answer; empty: cancelled
+    bool disk_full;          // every file written during the write fails
+    bool fill_list;          // the list holds 1024 other trackers
+    QString reason;
+  };
+  const Case cases[] = {
+      {"save dialog cancelled", gone, {}, {}, false, false, QStringLiteral("файл базы не выбран")},
+      {"no file open", {}, {}, {}, false, false, QStringLiteral("файл базы не открыт")},
+      {"not a database", notes, "shopping list\r\n", {}, false, false,
+       QStringLiteral("файл notes.qvt не является базой Pelicon")},
+      {"folder gone", gone, {}, folder.filePath(QStringLiteral("missing/cars.qvt")), false, false,
+       QStringLiteral("не удалось записать файл ") + folder.filePath(QStringLiteral("missing/cars.qvt"))},
+#ifndef _WIN32
+      {"disk full", cars, one_record, {}, true, false,
+       QStringLiteral("не удалось записать файл ") + cars},
+#endif
+      {"list full", cars, one_record, {}, false, true,
+       QStringLiteral("база заполнена (1024 записи)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.reset();
+    bus.Unplug("00042");
+    for (const QString& file : {gone, cars, notes, folder.filePath(QStringLiteral("cars-srv.qvt"))}) {
+      QFile::remove(file);
+    }
+    QFile ini(folder.filePath(QStringLiteral("pelicon.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    if (!c.remembered.isEmpty()) ini.write("[FILE]\r\nLastRoziDB=" + c.remembered.toUtf8() + "\r\n");
+    ini.close();
+    if (!c.content.isEmpty()) {
+      QFile file(c.remembered);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+    }
+    dialogs.open_answers.clear();
+    dialogs.save_answers.clear();
+    if (!c.save_answer.isEmpty()) dialogs.save_answers.push_back(c.save_answer);
+    dialogs.errors.clear();
+    MakeForm();
+    bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
+    ShowAndSettle();
+    if (c.fill_list) {
+      for (int serial = 1000; form->DeviceList->Count() < pelicon::database::DeviceList::kCapacity;
+           ++serial) {
+        form->DeviceList->PutRecord({.SerialNumber = serial, .ServerPassword = "secret00"});
+      }
+    }
+    QString status_behind_the_box;
+    dialogs.on_error = [&] { status_behind_the_box = form->CommandInfo->text(); };
+    {
+#ifndef _WIN32
+      std::optional<pelicon::database::FileSizeLimit> limit;
+      if (c.disk_full) limit.emplace(64);
+#endif
+      ClickWrite();
+    }
+    dialogs.on_error = nullptr;
+    EXPECT_EQ(form->CommandInfo->text(), written);
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("Прибор 00042 настроен, но не записан в базу: ") + c.reason});
+    EXPECT_EQ(status_behind_the_box, written);
+    if (c.fill_list) {
+      // The full list itself was saved.
+      EXPECT_EQ(form->DeviceList->FindRecord(42), -1);
+      EXPECT_FALSE(FileBytes(cars).contains("00042:"));
+      continue;
+    }
+    EXPECT_GE(form->DeviceList->FindRecord(42), 0);
+    EXPECT_TRUE(form->DeviceList->HasUnsavedChanges());
+    EXPECT_EQ(FileBytes(c.remembered.isEmpty() ? cars : c.remembered),
+              c.content.isEmpty() ? QByteArray("<missing>") : c.content);
   }
 }
 

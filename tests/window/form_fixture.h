@@ -36,14 +36,27 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
     question_answers.pop_front();
     return answer;
   }
-  void ErrorBox(const QString& text) override { errors.push_back(text); }
+  pelicon::app::UnsavedChoice AskUnsavedChanges(const QString& text) override {
+    unsaved_questions.push_back(text);
+    if (unsaved_answers.empty()) return pelicon::app::UnsavedChoice::kCancel;
+    const pelicon::app::UnsavedChoice answer = unsaved_answers.front();
+    unsaved_answers.pop_front();
+    return answer;
+  }
+  void ErrorBox(const QString& text) override {
+    errors.push_back(text);
+    if (on_error) on_error();  // what the window shows behind the box
+  }
 
   // Answers in order; a null text or no answer left means the user cancels.
   std::deque<QString> open_answers;
   std::deque<QString> save_answers;
   bool replace_answer = true;
   std::deque<bool> question_answers;  // none left: "Нет"
+  std::deque<pelicon::app::UnsavedChoice> unsaved_answers;  // none left: "Отмена"
+  QStringList unsaved_questions;
   std::function<void()> on_save;
+  std::function<void()> on_error;
   QStringList open_starts, save_starts, confirmed, questions, errors;
 
  private:
