@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/device_list.h"
 
@@ -92,6 +93,13 @@ inline RecordValues SampleValues(std::int32_t serial, std::string_view password 
           .ServerPort = "20100",
           .TelNumber = "+79001234567",
           .UssdCode = "*100#"};
+}
+
+// The serial numbers of a list, in list order.
+inline std::vector<std::int32_t> Serials(const DeviceList& list) {
+  std::vector<std::int32_t> serials;
+  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
+  return serials;
 }
 
 // Shows a record's fields by name when an expectation fails.

@@ -12,12 +12,6 @@
 namespace pelicon::database {
 namespace {
 
-std::vector<std::int32_t> Serials(const DeviceList& list) {
-  std::vector<std::int32_t> serials;
-  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
-  return serials;
-}
-
 DeviceList ListOf(const std::vector<std::int32_t>& serials) {
   DeviceList list;
   for (const std::int32_t serial : serials) list.PutRecord(SampleValues(serial));

@@ -23,12 +23,6 @@ std::string RecordLine(std::int32_t serial, std::string_view password = "abcdefg
          "\tAPNPWD=p;\tIP=1.2.3.4;\tPORT=80;\tUSSD=*100#\r\n";
 }
 
-std::vector<std::int32_t> Serials(const DeviceList& list) {
-  std::vector<std::int32_t> serials;
-  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
-  return serials;
-}
-
 class LoadDatabaseTest : public ::testing::Test {
  protected:
   LoadDatabaseTest() {

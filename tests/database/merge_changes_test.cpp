@@ -21,12 +21,6 @@ struct Window {
   FileStamp seen;
 };
 
-std::vector<std::int32_t> Serials(const DeviceList& list) {
-  std::vector<std::int32_t> serials;
-  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
-  return serials;
-}
-
 class TwoListsTest : public ::testing::Test {
  protected:
   // Both windows open the file, which holds trackers 1 to 4.
