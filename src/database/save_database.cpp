@@ -87,7 +87,9 @@ SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& pat
   if (!path.has_filename() || !files::WriteFileAtomically(path, DatabaseFileContent(list))) {
     return Outcome(SaveCode::kDatabaseNotWritten, "Ошибка сохранения файла");
   }
-  if (!files::WriteFileAtomically(ServerPasswordPath(path), ServerPasswordFileContent(list))) {
+  // The server-password file holds nothing but passwords: made anew, only its owner may read it.
+  if (!files::WriteFileAtomically(ServerPasswordPath(path), ServerPasswordFileContent(list),
+                                  {.owner_only_when_new = true})) {
     return Outcome(SaveCode::kServerPasswordNotWritten, "Ошибка сохранения файла srv");
   }
   return {SaveCode::kSaved,

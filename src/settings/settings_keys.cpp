@@ -131,7 +131,7 @@ bool SaveSettings(IniFile& ini, const SettingsValues& values) {
         key.member);
     if (!written) return false;
   }
-  return true;
+  return ini.FlushToDisk();
 }
 
 }  // namespace pelicon::settings

@@ -65,8 +65,9 @@ struct SettingsValues {
 SettingsValues LoadSettings(const IniFile& ini);
 
 // Writes every key, one write each, in the order the program has always saved them (so a new file
-// gets its sections in that order: APN, SERVER, DEVICE, FILE, NET, MISC). Stops at the first key
-// that cannot be written and returns false; the keys after it are not written.
+// gets its sections in that order: APN, SERVER, DEVICE, FILE, NET, MISC), then forces the file to
+// the disk. Stops at the first key that cannot be written and returns false; the keys after it are
+// not written.
 bool SaveSettings(IniFile& ini, const SettingsValues& values);
 
 }  // namespace pelicon::settings

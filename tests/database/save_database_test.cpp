@@ -7,13 +7,8 @@
 
 #include "database/load_database.h"
 #include "database_files.h"
+#include "support/file_size_limit.h"
 #include "text/cp1251.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
 
 namespace pelicon::database {
 namespace {
@@ -109,28 +104,6 @@ TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
 }
 
 #ifndef _WIN32
-// Makes every write beyond `bytes` into a file fail, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
 TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere) {
   const std::string old_database = "Quorvanta database 1.3\r\n0 records\r\n";
   const std::string old_server = "Quorvanta database 1.3\r\n0 records\r\n ";
@@ -138,7 +111,7 @@ TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere)
   WriteBytes(folder / "cars-srv.qvt", old_server);
   SaveResult result;
   {
-    FileSizeLimit limit(100);
+    test_support::FileSizeLimit limit(100);
     result = SaveDatabase(list, path, "cars.qvt");
   }
   EXPECT_EQ(result.code, SaveCode::kDatabaseNotWritten);

@@ -233,6 +233,25 @@ TEST(SettingsKeysTest, WindowsFileIsReadAndRewrittenInPlace) {
   EXPECT_EQ(FileBytes(path), after);
 }
 
+// An editor that saves the file as UTF-8 puts the byte-order mark before the first section, which
+// must still count: no second [FILE] is added, and the mark stays.
+TEST(SettingsKeysTest, AByteOrderMarkBeforeTheFirstSectionIsReadPastAndKept) {
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  const std::string start = "\xEF\xBB\xBF[FILE]\r\nLastRoziDB=C:\\cars.qvt\r\n";
+  PutFile(path, start + "[NET]\r\nOperator=1\r\n");
+  IniFile ini(path);
+  const SettingsValues values = LoadSettings(ini);
+  EXPECT_EQ(values.LastRoziDB, "C:\\cars.qvt");
+  EXPECT_EQ(values.Operator, 1);
+
+  ASSERT_TRUE(SaveSettings(ini, values));
+  const std::string after = FileBytes(path);
+  EXPECT_TRUE(after.starts_with(start + "[NET]\r\nOperator=1\r\n")) << after;
+  EXPECT_EQ(after.find("[FILE]"), after.rfind("[FILE]"));
+  EXPECT_EQ(LoadSettings(IniFile(path)), values);
+}
+
 TEST(SettingsKeysTest, SaveStopsAtTheFirstKeyThatCannotBeWritten) {
   TempFolder folder;
   const auto path = folder / "app.ini";
