@@ -62,8 +62,12 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   WireDatabaseControls();
   WireDeviceControls();
   // 2. The text members start empty (they are declared so). 3. The settings file.
-  IniFileName = services.ini_file_name.isEmpty() ? pelicon::app::DefaultIniFileName()
-                                                 : services.ini_file_name;
+  const pelicon::app::IniLocations ini =
+      services.ini_file_name.isEmpty()
+          ? pelicon::app::DefaultIniLocations()
+          : pelicon::app::IniLocations{services.ini_file_name, services.ini_copy_file_name};
+  IniFileName = pelicon::app::IniFileToRead(ini);
+  IniCopyFileName = ini.copy;
   // 4. The lists.
   DisplayLines.clear();
   DeviceList = std::make_unique<pelicon::database::DeviceList>();

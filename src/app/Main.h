@@ -55,8 +55,10 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   QString LastDbPath;
   // The USB link: DeviceHandle, BytesTransferred and CommandText live in it.
   pelicon::device::Link link;
-  // The settings file.
+  // The settings file, and its copy in the user's configuration folder, which is written when the
+  // settings file cannot be (empty: none).
   QString IniFileName;
+  QString IniCopyFileName;
   // major * 10 + minor of the firmware of the last tracker read.
   std::int32_t FirmwareVersion = 0;
   // Serial number of the tracker last taken up by detection; 0 when none is attached.

@@ -48,8 +48,12 @@ struct FormServices {
   device::Clock* clock = nullptr;
   Dialogs* dialogs = nullptr;
   Desktop* desktop = nullptr;
-  // Where the settings file lives; empty: beside the executable (see ini_location.h).
+  // Where the settings file lives; empty: beside the executable, with its copy in the user's
+  // configuration folder (see ini_location.h).
   QString ini_file_name;
+  // With ini_file_name: the copy read first when it exists, and written when ini_file_name cannot
+  // be; empty: none.
+  QString ini_copy_file_name;
 };
 
 // The real implementations.

@@ -3,18 +3,23 @@
 #include <string>
 #include <system_error>
 
-#include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace pelicon::database {
 
 FileStamp ReadFileStamp(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return FileStamp{.path = path};
   std::string content;
-  if (std::filesystem::is_regular_file(path, error) && files::ReadWholeFile(path, &content)) {
-    ContentHash hash;
-    hash.Add(content);
-    return StampOf(path, hash);
+  switch (files::ReadWholeFile(path, &content)) {
+    case files::ReadStatus::kRead: {
+      ContentHash hash;
+      hash.Add(content);
+      return StampOf(path, hash);
+    }
+    case files::ReadStatus::kMissing:
+      return FileStamp{.path = path};
+    case files::ReadStatus::kNotRegular:
+    case files::ReadStatus::kFailed:
+      break;
   }
   return FileStamp{.path = path, .exists = true};
 }

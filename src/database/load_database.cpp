@@ -1,13 +1,12 @@
 #include "database/load_database.h"
 
 #include <cstddef>
-#include <fstream>
 #include <istream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "database/record_fields.h"
+#include "files/regular_file.h"
 #include "text/cp1251.h"
 #include "text/integer_text.h"
 
@@ -148,11 +147,13 @@ LoadResult Failure(LoadCode code, std::string_view message) {
 
 LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list) {
   if (path.empty()) return Failure(LoadCode::kNoFileName, "Файл не открыт");
-  std::error_code error;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
-  if (!file.is_open()) return Failure(LoadCode::kCannotOpen, "Ошибка открытия файла");
-  TextReader reader(file);
+  // Only a regular file opens: a named pipe or a device would hold the program until written to.
+  files::InputFile file;
+  if (file.Open(path) != files::ReadStatus::kRead) {
+    return Failure(LoadCode::kCannotOpen, "Ошибка открытия файла");
+  }
+  std::istream in(&file);
+  TextReader reader(in);
   if (reader.Read(kHeaderText.size()) != kHeaderText) {
     return Failure(LoadCode::kBadHeader, "Ошибка чтения заголовка");
   }

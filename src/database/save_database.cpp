@@ -61,7 +61,9 @@ SaveResult WriteBothFiles(const DeviceList& list, std::string_view content,
   if (!path.has_filename() || !files::WriteFileAtomically(path, content)) {
     return Outcome(SaveCode::kDatabaseNotWritten, "Ошибка сохранения файла");
   }
-  if (!files::WriteFileAtomically(ServerPasswordPath(path), ServerPasswordFileContent(list))) {
+  // The server-password file holds nothing but passwords: made anew, only its owner may read it.
+  if (!files::WriteFileAtomically(ServerPasswordPath(path), ServerPasswordFileContent(list),
+                                  {.owner_only_when_new = true})) {
     return Outcome(SaveCode::kServerPasswordNotWritten, "Ошибка сохранения файла srv");
   }
   return {SaveCode::kSaved,

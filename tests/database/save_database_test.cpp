@@ -7,6 +7,7 @@
 
 #include "database/load_database.h"
 #include "database_files.h"
+#include "support/file_size_limit.h"
 #include "text/cp1251.h"
 
 namespace pelicon::database {
@@ -110,7 +111,7 @@ TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere)
   WriteBytes(folder / "cars-srv.qvt", old_server);
   SaveResult result;
   {
-    FileSizeLimit limit(100);
+    test_support::FileSizeLimit limit(100);
     result = SaveDatabase(list, path, "cars.qvt");
   }
   EXPECT_EQ(result.code, SaveCode::kDatabaseNotWritten);

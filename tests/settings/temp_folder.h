@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace pelicon::settings {
 
@@ -37,7 +38,7 @@ class TempFolder {
 // The bytes of a file; "<missing>" when it cannot be read.
 inline std::string FileBytes(const std::filesystem::path& path) {
   std::string content;
-  return files::ReadWholeFile(path, &content) ? content : "<missing>";
+  return files::ReadWholeFile(path, &content) == files::ReadStatus::kRead ? content : "<missing>";
 }
 
 inline void PutFile(const std::filesystem::path& path, const std::string& content) {

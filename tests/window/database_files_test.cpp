@@ -3,18 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include <QDir>
-#include <QFile>
-
 #include "app/file_names.h"
 #include "database/load_database.h"
+#include "support/deadline.h"
 #include "window/database_fixture.h"
 
 namespace {
+
+using pelicon::app::FilesystemPath;
 
 const QString kCreated = QStringLiteral("Создан новый файл");
 const QString kNotOpened = QStringLiteral("Файл не открыт");
@@ -79,6 +82,25 @@ TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
   form->Save->click();
   EXPECT_TRUE(form->CommandInfo->text().contains(QStringLiteral("не перезаписан")));
   EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
+}
+
+// A named pipe as the remembered database: start-up goes on at once, and no save writes into it.
+TEST_F(DatabaseWindowTest, ANamedPipeAsTheDatabaseNeitherHoldsStartUpNorIsSavedInto) {
+  const QString pipe = Path(QStringLiteral("cars.qvt"));
+  pelicon::test_support::MakePipe(FilesystemPath(pipe));
+  WriteBytes(Path(QStringLiteral("pelicon.ini")), "[FILE]\r\nLastRoziDB=" + pipe.toUtf8() + "\r\n");
+  form.reset();
+  pelicon::test_support::PipeWatchdog watchdog(FilesystemPath(pipe));
+  MakeForm();
+  ShowAndSettle();
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Ошибка открытия файла"));
+  StoreSeven();
+  dialogs.save_answers = {QString()};  // the name is asked for, and the dialog is cancelled
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("cars.qvt")));
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(std::filesystem::is_fifo(FilesystemPath(pipe)));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
 }
 

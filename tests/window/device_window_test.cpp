@@ -6,17 +6,21 @@
 #include <QFile>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "database/database_files.h"
+#include "app/file_names.h"
 #include "database/device_list.h"
 #include "sim/tracker_settings.h"
+#include "support/deadline.h"
+#include "support/file_size_limit.h"
 #include "window/form_fixture.h"
 
 namespace {
 
 namespace filled = pelicon::sim::filled;
+using pelicon::app::FilesystemPath;
 using pelicon::sim::TrackerSetup;
 
 QString U(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -142,6 +146,27 @@ TEST_F(DeviceWindowTest, AWriteRecordsTheTrackerInBothFilesOnDisk) {
             QByteArray("Quorvanta database 1.3\r\n1 records\r\n00042:\tPASSWORD=pw1     ;\r\n"));
   EXPECT_FALSE(bus.Record("00042").open);
   EXPECT_EQ(form->DisplayLines.size(), 2);
+}
+
+// The save in the middle of a write never waits on a named pipe: the write goes on to its last
+// command and closes the link.
+TEST_F(DeviceWindowTest, AServerPasswordFileThatIsANamedPipeDoesNotHoldTheWrite) {
+  pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
+  const std::filesystem::path pipe = FilesystemPath(folder.filePath(QStringLiteral("cars-srv.qvt")));
+  pelicon::test_support::MakePipe(pipe);
+  StartWithDatabase();
+  form->Edit6->setText(QStringLiteral("pw1"));
+  tracker.ClearReceived();
+  {
+    pelicon::test_support::PipeWatchdog watchdog(pipe);
+    ClickWrite();
+    EXPECT_FALSE(watchdog.Fired());
+  }
+  EXPECT_EQ(tracker.received().back(), "FL_CHANGE_NDIST,1$");
+  EXPECT_EQ(tracker.settings().server_password, "pw1     ");
+  EXPECT_FALSE(bus.Record("00042").open);
+  EXPECT_TRUE(FileBytes(folder.filePath(QStringLiteral("cars.qvt"))).contains("00042:\tPASSWORD=pw1"));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(DeviceWindowTest, AWriteWithoutAChosenFileAsksWhereToSave) {
@@ -317,7 +342,7 @@ TEST_F(DeviceWindowTest, ARecordThatDidNotReachTheFileIsReportedAfterTheWrite) {
     dialogs.on_error = [&] { status_behind_the_box = form->CommandInfo->text(); };
     {
 #ifndef _WIN32
-      std::optional<pelicon::database::FileSizeLimit> limit;
+      std::optional<pelicon::test_support::FileSizeLimit> limit;
       if (c.disk_full) limit.emplace(64);
 #endif
       ClickWrite();

@@ -92,7 +92,9 @@ class FormFixture : public ::testing::Test {
     services.clock = &clock;
     services.dialogs = &dialogs;
     services.desktop = &desktop;
-    services.ini_file_name = folder.filePath(QStringLiteral("pelicon.ini"));
+    services.ini_file_name =
+        ini_file_name.isEmpty() ? folder.filePath(QStringLiteral("pelicon.ini")) : ini_file_name;
+    services.ini_copy_file_name = ini_copy_file_name;
     form = std::make_unique<TPeliconForm>(services);
   }
 
@@ -104,6 +106,10 @@ class FormFixture : public ::testing::Test {
   }
 
   QTemporaryDir folder;
+  // The settings file (empty: pelicon.ini in the folder) and its copy (empty: none) of the windows
+  // MakeForm makes.
+  QString ini_file_name;
+  QString ini_copy_file_name;
   pelicon::sim::SimBus bus;
   pelicon::device::VirtualClock clock;
   ScriptedDialogs dialogs;
