@@ -301,6 +301,8 @@ bool TPeliconForm::MayDiscardChanges() {
   switch (dialogs().AskUnsavedChanges(
       QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
     case pelicon::app::UnsavedChoice::kSave:
+      // With no file at all, the records are saved under a name chosen first, as Save as does.
+      if (LastDbPath.isEmpty() && AskDatabaseToSave(*this) != SaveChoice::kAdopted) return false;
       return SaveClick().isEmpty();
     case pelicon::app::UnsavedChoice::kDiscard:
       return true;

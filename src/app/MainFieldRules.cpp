@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/Main.h"
 #include "app/field_guards.h"
@@ -49,10 +50,8 @@ bool IsBannedInPassword(QChar c) { return QStringView(u"\\/\":*?<>|").contains(c
 // controls are hidden, so that neither the mouse nor the keyboard (Tab, arrows, Delete) reaches
 // what cannot be seen.
 void ShowDatabaseArea(TPeliconForm& form, bool shown) {
-  for (QWidget* control : {static_cast<QWidget*>(form.List), static_cast<QWidget*>(form.FullFileName),
-                           static_cast<QWidget*>(form.Label22),
-                           static_cast<QWidget*>(form.SerNumPanel),
-                           static_cast<QWidget*>(form.Delete)}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{form.List, form.FullFileName, form.Label22,
+                                                          form.SerNumPanel, form.Delete}) {
     control->setVisible(shown);
   }
 }

@@ -608,15 +608,29 @@ TEST_F(DatabaseWindowTest, NothingIsAskedWhenEveryChangeIsInTheFile) {
   EXPECT_TRUE(dialogs.unsaved_questions.isEmpty());
 }
 
-// A save chosen in the question that fails keeps everything as it was.
-TEST_F(DatabaseWindowTest, AFailedSaveInTheQuestionKeepsTheWindowAndTheList) {
+// With no file open, saving from the question names a file first; a save that does not happen
+// keeps everything as it was.
+TEST_F(DatabaseWindowTest, SavingFromTheQuestionWithoutAFileNamesOneFirst) {
   ShowAndSettle();  // no file: the start-up open dialog is cancelled
   ASSERT_TRUE(Store(9));
-  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kSave};
-  EXPECT_FALSE(form->close());
+  const QString unreachable = Path(QStringLiteral("missing/cars.qvt"));
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  dialogs.save_answers = {QString(), unreachable};
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kSave, pelicon::app::UnsavedChoice::kSave};
+  EXPECT_FALSE(form->close());  // the save dialog cancelled
+  EXPECT_FALSE(form->close());  // a folder that is not there
+  EXPECT_EQ(dialogs.save_starts.size(), 2);
   EXPECT_EQ(form->CommandInfo->text(), kSaveFailed);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(ListedSerials(), std::vector<int>{9});
+  EXPECT_TRUE(form->DeviceList->HasUnsavedChanges());
+
+  // Saved elsewhere, the window closes without a question.
+  dialogs.save_answers = {path};
+  form->SaveAs->click();
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(dialogs.unsaved_questions.size(), 2);
+  EXPECT_TRUE(ReadBytes(path).contains("00009:"));
 }
 
 TEST_F(DatabaseWindowTest, FullListRefusesANewTrackerAndTheSaveStillSaysSo) {
