@@ -34,10 +34,7 @@ class WidgetDialogs final : public Dialogs {
   }
 
   bool ConfirmReplace(const QString& path) override {
-    return QMessageBox::question(parent_, QString(),
-                                 QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return Question(QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path));
   }
 
   bool Question(const QString& text) override {
