@@ -45,10 +45,42 @@ void ApplySizeAndColour(QWidget* widget) {
   }
 }
 
+// Whether some of `widget` lies within its window.
+bool InSight(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  return window->rect().intersects(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+// Fits a caption to one line once its label comes into sight, in the part of the window that
+// unfolds: measuring it loads the label's font, which nothing else needs before then.
+class KeepOnOneLineInSight final : public QObject {
+ public:
+  explicit KeepOnOneLineInSight(QLabel* label) : QObject(label), label_(label) {
+    label->window()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && InSight(label_)) {
+      watched->removeEventFilter(this);
+      KeepOnOneLine(label_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
 void ApplyLook(QWidget* widget) {
   ApplySizeAndColour(widget);
   if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(kKeepOnOneLine).toBool()) {
-    KeepOnOneLine(label);
+    if (InSight(label)) {
+      KeepOnOneLine(label);
+    } else {
+      new KeepOnOneLineInSight(label);
+    }
   }
 }
 

@@ -78,7 +78,9 @@ bool PageControl::eventFilter(QObject* watched, QEvent* event) {
 
 void PageControl::resizeEvent(QResizeEvent* event) {
   QStackedWidget::resizeEvent(event);
-  PlaceTabs();
+  // A control polished before it is first shown gets its resize event only then, at the size it
+  // was placed for.
+  if (!placed_ || size() != placed_size_) PlaceTabs();
 }
 
 void PageControl::SyncTabs() {
@@ -151,6 +153,7 @@ void PageControl::PlaceTabs() {
   }
   rows_ = static_cast<int>(rows.size());
   placed_ = true;
+  placed_size_ = size();
   const int top = rows_ == 0 ? 0 : rows_ * row_height + kGapBelowButtons;
   setContentsMargins(0, top, 0, 0);
   // Hidden pages take their place too, not only when they are first shown.

@@ -48,6 +48,7 @@ class PageControl : public QStackedWidget {
   std::vector<QWidget*> pages_;
   int rows_ = 0;
   bool placed_ = false;
+  QSize placed_size_;
 };
 
 }  // namespace pelicon::app
