@@ -49,9 +49,9 @@ enum class ReadEnd {
   kInFlight,   // it was cancelled but did not stop within kCancelGrace: its buffers must be kept
 };
 
-// Until then each reply is taken the moment it arrives.
+// For this long after the command each reply is taken the moment it arrives.
 constexpr std::chrono::milliseconds kAttentive{50};
-// After it, the read is taken in for kLook, the last time up to the time-out, every kLookEvery.
+// After that, the read is taken in for kLook every kLookEvery, the last time up to the time-out.
 constexpr std::chrono::milliseconds kLookEvery{20};
 constexpr std::chrono::milliseconds kLook{2};
 // How long a cancelled read is given to stop.
