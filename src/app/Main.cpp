@@ -10,6 +10,7 @@
 #include <windows.h>
 #endif
 
+#include "app/form_look.h"
 #include "app/ini_location.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
@@ -56,7 +57,10 @@ bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
 TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
     : QWidget(parent), services_ready_(SetUpServices(services)), link(*bus_) {
   // 1. The controls of the form.
-  setupUi(this);
+  {
+    const pelicon::app::FormLookWhileBuilding look(this);
+    setupUi(this);
+  }
   WireFieldRules();
   WireDatabaseControls();
   WireDeviceControls();
