@@ -11,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "app/form_look.h"
 #include "app/ini_location.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
@@ -57,7 +58,10 @@ bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
 TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
     : QWidget(parent), services_ready_(SetUpServices(services)), link(*bus_) {
   // 1. The controls of the form.
-  setupUi(this);
+  {
+    const pelicon::app::FormLookWhileBuilding look(this);
+    setupUi(this);
+  }
   WireFieldRules();
   WireDatabaseControls();
   WireDeviceControls();
