@@ -1,7 +1,10 @@
 #pragma once
 // Decimal integers in texts: the strict conversion of a whole text (a field that must be a number),
-// and the lenient reading of a number at the start of a text, the way "%d" reads one.
+// and the lenient reading of a number at the start of a text, the way "%d" reads one. Both read the
+// same way and have one rule for a number beyond the signed 32-bit range: it is refused (nothing),
+// never cut to the nearest value.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +21,8 @@ std::string NotAValidIntegerMessage(std::string_view text);
 
 // A decimal integer at the start of a text, the way "%d" reads one: white space is skipped, an
 // optional sign, then at least one digit; whatever follows the digits does not matter. Nothing
-// when the text does not begin with an integer or the integer is out of range.
-std::optional<std::int32_t> ReadLeadingInteger(std::string_view text);
+// when the text does not begin with an integer or the integer is out of range. `end`, when given,
+// is set to the index just after the last digit (when there is a number).
+std::optional<std::int32_t> ReadLeadingInteger(std::string_view text, std::size_t* end = nullptr);
 
 }  // namespace pelicon::text

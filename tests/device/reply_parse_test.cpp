@@ -58,7 +58,8 @@ TEST(ReplyParseTest, MatchesKeywordAndVersionForms) {
       {"REDA-2.1gZ", "REDA-%d.%dg", true, 2, 1},
       {"XXXX-3.6g\0"s, "RIZE-%d.%dg", false, 0, 0},
       {"RIZE-\0" "3.6g"s, "RIZE-%d.%dg", false, 0, 0},  // a NUL ends the text
-      {"RIZE-99999999999.1g", "RIZE-%d.%dg", true, 2147483647, 1},
+      {"RIZE-99999999999.1g", "RIZE-%d.%dg", false, 0, 0},  // beyond 32 bits: no number
+      {"NCOUNT=2147483647,-2147483648", "NCOUNT=%d,%d", true, 2147483647, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     const auto numbers = MatchTwoNumbers(c.received, c.form);
