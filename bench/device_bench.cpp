@@ -17,17 +17,17 @@ using namespace pelicon;
 
 class QuietFeedback final : public device::Feedback {
  public:
-  void SetStatus(const std::string&) override {}
+  void SetStatus(const text::Cp1251String&) override {}
   void SetStatusColor(device::StatusColor) override {}
   void SetStatusPointSize(int) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const std::string&) override {}
+  void ErrorBox(const text::Cp1251String&) override {}
 };
 
 class Window final : public device::WriteHost {
  public:
   device::TrackerFields Fields() override { return fields; }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
+  void SetServerPassword(const text::Cp1251String& password) override { fields.Edit6 = password; }
   void EnableWrite(bool) override {}
   bool RecordDevice(const device::TrackerFields&) override { return true; }
   device::TrackerFields fields;
@@ -78,7 +78,7 @@ int main() {
 
   Window window;
   window.fields = read_fields;
-  window.fields.SerNum = "00042";
+  window.fields.SerNum = text::Cp1251("00042");
   const Measured write = Measure(tracker, kRuns, [&] {
     device::WriteConfiguration(link, clock, feedback, window, 36);
   });

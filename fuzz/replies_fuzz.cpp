@@ -72,11 +72,11 @@ class ReplayBus final : public FtdiBus {
 
 class QuietFeedback final : public Feedback {
  public:
-  void SetStatus(const std::string&) override {}
+  void SetStatus(const pelicon::text::Cp1251String&) override {}
   void SetStatusColor(StatusColor) override {}
   void SetStatusPointSize(int) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const std::string&) override {}
+  void ErrorBox(const pelicon::text::Cp1251String&) override {}
 };
 
 }  // namespace

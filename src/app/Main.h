@@ -81,14 +81,15 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void WriteMethodChange();
   // Enables the controls the firmware version supports.
   void ApplyVersionGates();
-  // Adds or replaces the tracker's record and refreshes the list (texts in code page 1251). False
-  // when the serial-number text is not an integer.
-  bool StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
-                         const std::string& ServerPassword, std::int32_t PeriodWrite,
-                         std::int32_t PeriodSend, const std::string& ApnName,
-                         const std::string& ApnUser, const std::string& ApnPassword,
-                         const std::string& ServerIp, const std::string& ServerPort,
-                         const std::string& TelNumber, const std::string& UssdCode);
+  // Adds or replaces the tracker's record and refreshes the list. False when the serial-number
+  // text is not an integer.
+  bool StoreDeviceRecord(
+      const pelicon::text::Cp1251String& SerialText, const pelicon::text::Cp1251String& Pin,
+      const pelicon::text::Cp1251String& ServerPassword, std::int32_t PeriodWrite,
+      std::int32_t PeriodSend, const pelicon::text::Cp1251String& ApnName,
+      const pelicon::text::Cp1251String& ApnUser, const pelicon::text::Cp1251String& ApnPassword,
+      const pelicon::text::Cp1251String& ServerIp, const pelicon::text::Cp1251String& ServerPort,
+      const pelicon::text::Cp1251String& TelNumber, const pelicon::text::Cp1251String& UssdCode);
 
   // --- Field editing rules -----------------------------------------------------------------------
   bool EditKeyPress(QObject* Sender, QChar Key);  // false: the key is rejected
@@ -169,11 +170,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
 
  private:
   // pelicon::device::Feedback: the status line, tones and the error box.
-  void SetStatus(const std::string& text) override;
+  void SetStatus(const pelicon::text::Cp1251String& text) override;
   void SetStatusColor(pelicon::device::StatusColor color) override;
   void SetStatusPointSize(int points) override;
   void Tone(std::uint32_t hz, std::uint32_t ms) override;
-  void ErrorBox(const std::string& text) override;
+  void ErrorBox(const pelicon::text::Cp1251String& text) override;
 
   // Each group of handlers connects its own controls.
   void WireFieldRules();

@@ -312,12 +312,13 @@ bool TPeliconForm::MayDiscardChanges() {
   return false;
 }
 
-bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
-                                     const std::string& ServerPassword, std::int32_t PeriodWrite,
-                                     std::int32_t PeriodSend, const std::string& ApnName,
-                                     const std::string& ApnUser, const std::string& ApnPassword,
-                                     const std::string& ServerIp, const std::string& ServerPort,
-                                     const std::string& TelNumber, const std::string& UssdCode) {
+bool TPeliconForm::StoreDeviceRecord(
+    const pelicon::text::Cp1251String& SerialText, const pelicon::text::Cp1251String& Pin,
+    const pelicon::text::Cp1251String& ServerPassword, std::int32_t PeriodWrite,
+    std::int32_t PeriodSend, const pelicon::text::Cp1251String& ApnName,
+    const pelicon::text::Cp1251String& ApnUser, const pelicon::text::Cp1251String& ApnPassword,
+    const pelicon::text::Cp1251String& ServerIp, const pelicon::text::Cp1251String& ServerPort,
+    const pelicon::text::Cp1251String& TelNumber, const pelicon::text::Cp1251String& UssdCode) {
   const db::StoreResult result = db::StoreDeviceRecord(
       *DeviceList, SerialText, Pin, ServerPassword, PeriodWrite, PeriodSend, ApnName, ApnUser,
       ApnPassword, ServerIp, ServerPort, TelNumber, UssdCode);
@@ -364,9 +365,9 @@ void TPeliconForm::ShowClick() {
   pelicon::app::DisplayLinesModel& model = ListModel(*List);
   model.BeginRebuild();
   DisplayLines.clear();
-  const std::vector<std::string> lines = db::DisplayLines(*DeviceList);
+  const std::vector<pelicon::text::Cp1251String> lines = db::DisplayLines(*DeviceList);
   DisplayLines.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& line : lines) DisplayLines.push_back(FromCp1251(line));
+  for (const pelicon::text::Cp1251String& line : lines) DisplayLines.push_back(FromCp1251(line));
   model.EndRebuild();
   ListClick();
 }

@@ -43,7 +43,9 @@ namespace {
 class FormDetectionHost final : public device::DetectionHost {
  public:
   explicit FormDetectionHost(TPeliconForm& form) : form_(form) {}
-  void ShowSerial(const std::string& caption) override { form_.SerNum->setText(FromCp1251(caption)); }
+  void ShowSerial(const pelicon::text::Cp1251String& caption) override {
+    form_.SerNum->setText(FromCp1251(caption));
+  }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
   bool ReadTracker(const std::string& serial) override {
     form_.link.SetTarget(serial);
@@ -58,14 +60,14 @@ class FormWriteHost final : public device::WriteHost {
  public:
   explicit FormWriteHost(TPeliconForm& form) : form_(form) {}
   device::TrackerFields Fields() override { return form_.ReadFields(); }
-  void SetServerPassword(const std::string& password) override {
+  void SetServerPassword(const pelicon::text::Cp1251String& password) override {
     form_.Edit6->setText(FromCp1251(password));
   }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
   bool RecordDevice(const device::TrackerFields& f) override {
-    const auto period_write = pelicon::text::ParseInteger(f.Edit1);
-    const auto period_send = pelicon::text::ParseInteger(f.Edit2);
-    const std::string& bad = !period_write ? f.Edit1 : f.Edit2;
+    const auto period_write = pelicon::text::ParseInteger(f.Edit1.view());
+    const auto period_send = pelicon::text::ParseInteger(f.Edit2.view());
+    const pelicon::text::Cp1251String& bad = !period_write ? f.Edit1 : f.Edit2;
     if (!period_write || !period_send) {
       form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
       return false;
@@ -79,7 +81,8 @@ class FormWriteHost final : public device::WriteHost {
     const bool refused = !form_.StoreRefusal.isEmpty();
     const QString failure = form_.SaveClick();
     // A merge with another program's records may also have found the list full.
-    const bool listed = form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.SerNum)) >= 0;
+    const bool listed =
+        form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.SerNum.view())) >= 0;
     const QString reason =
         refused || !listed
             ? QStringLiteral("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)

@@ -9,13 +9,13 @@
 
 namespace pelicon::app {
 
-void SetTextIfChanged(QLineEdit* edit, const std::string& cp1251) {
-  const QString text = FromCp1251(cp1251);
+void SetTextIfChanged(QLineEdit* edit, const text::Cp1251String& value) {
+  const QString text = FromCp1251(value);
   if (edit->text() != text) edit->setText(text);
 }
 
-void SetTextIfChanged(QLabel* label, const std::string& cp1251) {
-  const QString text = FromCp1251(cp1251);
+void SetTextIfChanged(QLabel* label, const text::Cp1251String& value) {
+  const QString text = FromCp1251(value);
   if (label->text() != text) label->setText(text);
 }
 

@@ -56,7 +56,7 @@ SaveResult Outcome(SaveCode code, std::string_view message) {
 
 // Writes the database file with `content` (the content of `list`), then the server-password file.
 SaveResult WriteBothFiles(const DeviceList& list, std::string_view content,
-                          const std::filesystem::path& path, std::string_view shown_name) {
+                          const std::filesystem::path& path, const text::Cp1251String& shown_name) {
   if (shown_name.empty()) return Outcome(SaveCode::kNoFileChosen, "Файл srv не сохранён");
   if (!path.has_filename() || !files::WriteFileAtomically(path, content)) {
     return Outcome(SaveCode::kDatabaseNotWritten, "Ошибка сохранения файла");
@@ -66,8 +66,7 @@ SaveResult WriteBothFiles(const DeviceList& list, std::string_view content,
                                   {.owner_only_when_new = true})) {
     return Outcome(SaveCode::kServerPasswordNotWritten, "Ошибка сохранения файла srv");
   }
-  return {SaveCode::kSaved,
-          text::Cp1251("Файл ") + std::string(shown_name) + text::Cp1251(" успешно сохранён")};
+  return {SaveCode::kSaved, text::Cp1251("Файл ") + shown_name + text::Cp1251(" успешно сохранён")};
 }
 
 }  // namespace
@@ -100,12 +99,12 @@ std::string ServerPasswordFileContent(const DeviceList& list) {
 }
 
 SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& path,
-                        std::string_view shown_name) {
+                        const text::Cp1251String& shown_name) {
   return WriteBothFiles(list, DatabaseFileContent(list), path, shown_name);
 }
 
 SaveResult SaveDatabaseMerging(DeviceList& list, const std::filesystem::path& path,
-                               std::string_view shown_name, FileStamp& seen) {
+                               const text::Cp1251String& shown_name, FileStamp& seen) {
   if (shown_name.empty()) return Outcome(SaveCode::kNoFileChosen, "Файл srv не сохранён");
   bool merged = false;
   std::vector<std::int32_t> left_out;

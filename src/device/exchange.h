@@ -11,6 +11,7 @@
 
 #include "device/clock.h"
 #include "device/link.h"
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
@@ -24,7 +25,7 @@ struct RetryPauses {
 
 struct StepRequest {
   // Composes the command; called again for every attempt.
-  std::function<std::string()> compose;
+  std::function<text::Cp1251String()> compose;
   std::uint32_t reply_size = 0;
   // Whether the received bytes count as the reply; by default, all reply_size bytes arrived.
   std::function<bool(std::string_view received)> counts;
@@ -35,6 +36,6 @@ struct StepRequest {
 std::optional<std::string> RunStep(Link& link, Clock& clock, const StepRequest& request);
 
 // One attempt: CommandText, purge, send, read. Returns the bytes received.
-std::string ExchangeOnce(Link& link, const std::string& command, std::uint32_t reply_size);
+std::string ExchangeOnce(Link& link, const text::Cp1251String& command, std::uint32_t reply_size);
 
 }  // namespace pelicon::device

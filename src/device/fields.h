@@ -2,7 +2,7 @@
 // The window's fields as the device operations see them: texts as code page 1251 bytes, check
 // states, list indices and the mode of each digital input.
 
-#include <string>
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
@@ -24,12 +24,12 @@ inline InputMode CheckMode(InputMode current, InputMode button, bool checked) {
 
 struct TrackerFields {
   // Tab "Настройки  GSM/GPRS".
-  std::string TelNum;
-  std::string PIN;
-  std::string USSD;
-  std::string Apn;
-  std::string User;
-  std::string Password;
+  text::Cp1251String TelNum;
+  text::Cp1251String PIN;
+  text::Cp1251String USSD;
+  text::Cp1251String Apn;
+  text::Cp1251String User;
+  text::Cp1251String Password;
   // Tab "Настройки входов".
   int InputBox1 = 0;  // 0 "Масса (-)", 1 "Питание (+)", -1 none
   int InputBox2 = 0;
@@ -37,28 +37,28 @@ struct TrackerFields {
   bool GPRS2 = false;
   bool SMS1 = false;
   bool SMS2 = false;
-  std::string TelNum1;
-  std::string TelNum2;
-  std::string AnalogTime;
-  std::string CounterTime;
+  text::Cp1251String TelNum1;
+  text::Cp1251String TelNum2;
+  text::Cp1251String AnalogTime;
+  text::Cp1251String CounterTime;
   InputMode Input1 = InputMode::kNormal;
   InputMode Input2 = InputMode::kNormal;
   // Tab "Настройки сервера".
-  std::string Edit6;  // server password
-  std::string ip;
-  std::string port;
+  text::Cp1251String Edit6;  // server password
+  text::Cp1251String ip;
+  text::Cp1251String port;
   // Tab "Настройки устройства".
   int WriteMethod = 1;  // 0 "Запись по времени", 1 "Адаптивная запись", -1 none
-  std::string Edit1;    // recording period
-  std::string Edit2;    // sending period
+  text::Cp1251String Edit1;  // recording period
+  text::Cp1251String Edit2;  // sending period
   // Tab "Дополнительно".
-  std::string AkkNumber;
+  text::Cp1251String AkkNumber;
   bool UnReadBox = false;
   // Tab "Голосовая связь".
-  std::string TelUp1;
-  std::string TelUp2;
+  text::Cp1251String TelUp1;
+  text::Cp1251String TelUp2;
   // Header.
-  std::string SerNum;  // caption of the serial-number panel
+  text::Cp1251String SerNum;  // caption of the serial-number panel
 
   bool operator==(const TrackerFields&) const = default;
 };

@@ -13,6 +13,7 @@ namespace pelicon::device {
 namespace {
 
 using text::Cp1251;
+using text::Cp1251String;
 
 constexpr std::uint16_t kUnset16 = 0xFFFF;
 constexpr std::uint32_t kUnset32 = 0xFFFFFFFF;
@@ -45,7 +46,7 @@ std::function<bool(std::string_view)> Matches(const char* form) {
 }
 
 // A text reply: EMPTY leaves the field (or empties it), otherwise the text up to `max` characters.
-auto TextInto(std::string TrackerFields::*field, std::size_t max, bool empty_clears,
+auto TextInto(Cp1251String TrackerFields::*field, std::size_t max, bool empty_clears,
               bool empty_is_unconfigured) {
   return [=](std::string_view reply, TrackerFields& fields, Feedback&, bool& not_configured) {
     if (StartsWithEmpty(reply)) {
@@ -53,12 +54,12 @@ auto TextInto(std::string TrackerFields::*field, std::size_t max, bool empty_cle
       if (empty_is_unconfigured) not_configured = true;
       return;
     }
-    fields.*field = TextUpTo(reply, max);
+    fields.*field = Cp1251String(TextUpTo(reply, max));
   };
 }
 
 // A 16-bit number; all ones means never set.
-auto Number16Into(std::string TrackerFields::*field, bool beep) {
+auto Number16Into(Cp1251String TrackerFields::*field, bool beep) {
   return [=](std::string_view reply, TrackerFields& fields, Feedback& feedback,
              bool& not_configured) {
     const std::uint16_t value = LittleEndian16(reply);
@@ -67,7 +68,7 @@ auto Number16Into(std::string TrackerFields::*field, bool beep) {
       not_configured = true;
       return;
     }
-    fields.*field = std::to_string(value);
+    fields.*field = Cp1251String(std::to_string(value));
   };
 }
 
@@ -77,8 +78,8 @@ void TakeServer(std::string_view reply, TrackerFields& fields, Feedback&, bool& 
     return;
   }
   const auto parts = QuotedFields(reply, {19, 9});
-  fields.ip = parts[0];
-  fields.port = parts[1];
+  fields.ip = Cp1251String(parts[0]);
+  fields.port = Cp1251String(parts[1]);
 }
 
 void TakeApn(std::string_view reply, TrackerFields& fields, Feedback&, bool& not_configured) {
@@ -87,9 +88,9 @@ void TakeApn(std::string_view reply, TrackerFields& fields, Feedback&, bool& not
     return;
   }
   const auto parts = QuotedFields(reply, {29, 19, 19});
-  fields.Apn = parts[0];
-  fields.User = parts[1] == "(null)" ? std::string() : parts[1];
-  fields.Password = parts[2] == "(null)" ? std::string() : parts[2];
+  fields.Apn = Cp1251String(parts[0]);
+  fields.User = Cp1251String(parts[1] == "(null)" ? std::string() : parts[1]);
+  fields.Password = Cp1251String(parts[2] == "(null)" ? std::string() : parts[2]);
 }
 
 void TakePeriodSend(std::string_view reply, TrackerFields& fields, Feedback& feedback,
@@ -100,7 +101,7 @@ void TakePeriodSend(std::string_view reply, TrackerFields& fields, Feedback& fee
     not_configured = true;
     return;
   }
-  fields.Edit2 = std::to_string(static_cast<std::int32_t>(value));
+  fields.Edit2 = Cp1251String(std::to_string(static_cast<std::int32_t>(value)));
 }
 
 void TakeCounters(std::string_view reply, TrackerFields& fields, Feedback&, bool&) {
@@ -121,7 +122,7 @@ void TakeRate(std::string_view reply, TrackerFields& fields, Feedback&, bool& no
     not_configured = true;
     return;
   }
-  fields.Edit1 = std::to_string(value);
+  fields.Edit1 = Cp1251String(std::to_string(value));
 }
 
 void TakePin(std::string_view reply, TrackerFields& fields, Feedback&, bool& not_configured) {
@@ -130,7 +131,7 @@ void TakePin(std::string_view reply, TrackerFields& fields, Feedback&, bool& not
     not_configured = true;
     return;
   }
-  fields.PIN = TextUpTo(reply, 4);
+  fields.PIN = Cp1251String(TextUpTo(reply, 4));
 }
 
 void TakeWriteMethod(std::string_view reply, TrackerFields& fields, Feedback&, bool&) {
@@ -169,11 +170,6 @@ const std::vector<SettingStep>& SettingSteps() {
   return steps;
 }
 
-void ShowError(Feedback& feedback, std::string_view utf8) {
-  feedback.SetStatusColor(StatusColor::kRed);
-  feedback.SetStatus(Cp1251(utf8));
-}
-
 std::optional<int> ParseVersion(std::string_view reply) {
   auto numbers = MatchTwoNumbers(reply, "RIZE-%d.%dg");
   if (!numbers) numbers = MatchTwoNumbers(reply, "REDA-%d.%dg");
@@ -191,25 +187,26 @@ VersionGates GatesFor(int firmware_version) {
 ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback, TrackerFields& fields) {
   ReadOutcome outcome;
   if (!link.OpenLink()) {
-    ShowError(feedback, OpenFailureText(link.LastOpenStatus(), "Ошибка при открытии порта USB"));
+    ShowRed(feedback,
+            Cp1251(OpenFailureText(link.LastOpenStatus(), "Ошибка при открытии порта USB")));
     return outcome;
   }
 
-  StepRequest version_request{[] { return std::string("FL_READ_VERSION$"); }, 10, {}, kUsual};
+  StepRequest version_request{[] { return Cp1251String("FL_READ_VERSION$"); }, 10, {}, kUsual};
   const auto version_reply = RunStep(link, clock, version_request);
   if (!version_reply) {
-    ShowError(feedback, "Ошибка чтения версии устройства");
+    ShowRed(feedback, Cp1251("Ошибка чтения версии устройства"));
     link.CloseLink();
     return outcome;
   }
   const auto version = ParseVersion(*version_reply);
   if (!version) {
-    ShowError(feedback, "Неизвестная версия");
+    ShowRed(feedback, Cp1251("Неизвестная версия"));
     link.CloseLink();
     return outcome;
   }
   outcome.firmware_version = *version;
-  feedback.SetStatus(link.CommandText);
+  feedback.SetStatus(Cp1251String(link.CommandText));
 
   if (fields.UnReadBox) {
     feedback.SetStatusColor(StatusColor::kBlack);
@@ -222,11 +219,11 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback, Trac
   bool not_configured = false;
   for (const SettingStep& step : SettingSteps()) {
     if (*version < step.min_version) continue;
-    const StepRequest request{[&step] { return std::string(step.command); }, step.reply_size,
+    const StepRequest request{[&step] { return Cp1251String(step.command); }, step.reply_size,
                               step.counts, step.pauses};
     const auto reply = RunStep(link, clock, request);
     if (!reply) {
-      ShowError(feedback, step.error);
+      ShowRed(feedback, Cp1251(step.error));
       if (step.stops) {
         link.CloseLink();
         return outcome;
@@ -235,7 +232,7 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback, Trac
     }
     step.take(*reply, fields, feedback, not_configured);
     if (std::string_view(step.command) == "FL_GET_NDIST$") outcome.write_method_read = true;
-    feedback.SetStatus(link.CommandText);
+    feedback.SetStatus(Cp1251String(link.CommandText));
   }
   link.CloseLink();
 

@@ -16,6 +16,7 @@ namespace pelicon::device {
 namespace {
 
 using text::Cp1251;
+using text::Cp1251String;
 
 constexpr const char* kGiveUp = "Ошибка отправки данных устройству";
 constexpr unsigned char kEmptyNumber = 0xFF;
@@ -23,7 +24,7 @@ constexpr unsigned char kEmptyNumber = 0xFF;
 // How one setting command is composed and its reply judged.
 struct WriteStep {
   int min_version;
-  std::function<std::string(const TrackerFields&)> compose;
+  std::function<Cp1251String(const TrackerFields&)> compose;
   std::uint32_t reply_size;
   bool needs_set_ok;        // the reply must be "SET_OK"
   const char* refusal;      // UTF-8; shown when a complete reply is not accepted
@@ -32,21 +33,23 @@ struct WriteStep {
   const char* give_up;      // UTF-8; shown after ten incomplete replies
   bool stop_on_give_up;
   // The status text once the reply is accepted.
-  std::function<std::string(std::string_view reply)> accepted;
+  std::function<Cp1251String(std::string_view reply)> accepted;
 };
 
-std::string ReplyText(std::string_view reply) { return TextUpTo(reply, 6); }
-std::string One(std::string_view) { return "1"; }
-std::string FirstByte(std::string_view reply) {
-  return std::to_string(reply.empty() ? 0 : static_cast<unsigned char>(reply[0]));
+Cp1251String ReplyText(std::string_view reply) { return Cp1251String(TextUpTo(reply, 6)); }
+Cp1251String One(std::string_view) { return Cp1251String("1"); }
+Cp1251String FirstByte(std::string_view reply) {
+  return Cp1251String(std::to_string(reply.empty() ? 0 : static_cast<unsigned char>(reply[0])));
 }
-std::string Signed32(std::string_view reply) {
-  return std::to_string(static_cast<std::int32_t>(LittleEndian32(reply)));
+Cp1251String Signed32(std::string_view reply) {
+  return Cp1251String(std::to_string(static_cast<std::int32_t>(LittleEndian32(reply))));
 }
-std::string Unsigned16(std::string_view reply) { return std::to_string(LittleEndian16(reply)); }
+Cp1251String Unsigned16(std::string_view reply) {
+  return Cp1251String(std::to_string(LittleEndian16(reply)));
+}
 
-std::function<std::string(const TrackerFields&)> Text(const char* format,
-                                                      std::vector<std::string TrackerFields::*> args) {
+std::function<Cp1251String(const TrackerFields&)> Text(
+    const char* format, std::vector<Cp1251String TrackerFields::*> args) {
   return [format, args](const TrackerFields& f) {
     std::vector<CommandArg> values;
     for (auto field : args) values.emplace_back(f.*field);
@@ -55,16 +58,16 @@ std::function<std::string(const TrackerFields&)> Text(const char* format,
 }
 
 // A phone number that is sent as the single byte 0xFF when empty.
-std::function<std::string(const TrackerFields&)> NumberOrEmpty(const char* name,
-                                                               std::string TrackerFields::*field) {
+std::function<Cp1251String(const TrackerFields&)> NumberOrEmpty(
+    const char* name, Cp1251String TrackerFields::*field) {
   return [name, field](const TrackerFields& f) {
-    const std::string text = FormatCommand(std::string(name) + ",%s$", {f.*field});
+    const Cp1251String text = FormatCommand(std::string(name) + ",%s$", {f.*field});
     if (!(f.*field).empty()) return text;
     return FormatCommand(std::string(name) + ",%c$", {RawByte{kEmptyNumber}});
   };
 }
 
-std::function<std::string(const TrackerFields&)> Inputs(int input) {
+std::function<Cp1251String(const TrackerFields&)> Inputs(int input) {
   return [input](const TrackerFields& f) {
     const unsigned char flags = input == 1 ? InputFlags(f.GPRS1, f.SMS1, f.InputBox1)
                                            : InputFlags(f.GPRS2, f.SMS2, f.InputBox2);
@@ -73,7 +76,7 @@ std::function<std::string(const TrackerFields&)> Inputs(int input) {
   };
 }
 
-std::function<std::string(const TrackerFields&)> Modes(const char* format, InputMode mode) {
+std::function<Cp1251String(const TrackerFields&)> Modes(const char* format, InputMode mode) {
   return [format, mode](const TrackerFields& f) {
     return FormatCommand(format, {std::int32_t{f.Input1 == mode ? 0 : 1},
                                   std::int32_t{f.Input2 == mode ? 0 : 1}});
@@ -105,16 +108,16 @@ std::vector<WriteStep> SettingSteps() {
        false, false, kGiveUp, false, ReplyText},
       {36, Modes("FL_CHANGE_NTEMP,%d,%d$", InputMode::kPeriodic), 9, false, nullptr, false, false,
        "Ошибка настройки входов", true, One},
-      {0, [](const F&) { return std::string("GSM_SET_MAXPACKET,0$"); }, 1, false, nullptr, false,
+      {0, [](const F&) { return Cp1251String("GSM_SET_MAXPACKET,0$"); }, 1, false, nullptr, false,
        false, kGiveUp, false, One},
       {0, Text("FL_SET_RATE,%s,0$", {&F::Edit1}), 4, false, nullptr, false, false, kGiveUp, true,
        FirstByte},
-      {0, Text("GSM_SET_PERIODSEND,%s$", {&F::Edit2}), 4, false, nullptr, false, false, kGiveUp, true,
-       Signed32},
+      {0, Text("GSM_SET_PERIODSEND,%s$", {&F::Edit2}), 4, false, nullptr, false, false, kGiveUp,
+       true, Signed32},
       {30, Text("FL_SET_ADD_R,%s$", {&F::AnalogTime}), 2, false, nullptr, false, false,
        "Ошибка установки периода записи аналоговых данных", true, Unsigned16},
-      {33, Modes("FL_CHANGE_NCOUNT,%d,%d$", InputMode::kCumulative), 10, false, nullptr, false, false,
-       "Ошибка установки периода входов счётчиков", true, One},
+      {33, Modes("FL_CHANGE_NCOUNT,%d,%d$", InputMode::kCumulative), 10, false, nullptr, false,
+       false, "Ошибка установки периода входов счётчиков", true, One},
       {30, Text("FL_SET_COUNT_R,%s$", {&F::CounterTime}), 2, false, nullptr, false, false,
        "Ошибка установки периода записи счётчиков", true, Unsigned16},
   };
@@ -125,11 +128,6 @@ const WriteStep kPasswordStep{0, Text("GSM_SET_PASSWORD,%s$", {&TrackerFields::E
 
 enum class StepResult { kAccepted, kWentOn, kStopped };
 
-void ShowRed(Feedback& feedback, const std::string& cp1251) {
-  feedback.SetStatusColor(StatusColor::kRed);
-  feedback.SetStatus(cp1251);
-}
-
 StepResult RunWriteStep(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
                         const WriteStep& step) {
   const StepRequest request{[&] { return step.compose(host.Fields()); }, step.reply_size, {}, {}};
@@ -139,7 +137,7 @@ StepResult RunWriteStep(Link& link, Clock& clock, Feedback& feedback, WriteHost&
     return step.stop_on_give_up ? StepResult::kStopped : StepResult::kWentOn;
   }
   if (step.needs_set_ok && std::string_view(*reply) != "SET_OK") {
-    std::string message = Cp1251(step.refusal);
+    Cp1251String message = Cp1251(step.refusal);
     if (step.refusal_shows_reply) message += ReplyText(*reply);
     ShowRed(feedback, message);
     return step.stop_on_refusal ? StepResult::kStopped : StepResult::kWentOn;
@@ -183,7 +181,7 @@ void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost&
   }
 
   // The server password is sent, and kept, filled with blanks to its full length.
-  std::string password = host.Fields().Edit6;
+  Cp1251String password = host.Fields().Edit6;
   if (password.size() < kServerPasswordLength) password.resize(kServerPasswordLength, ' ');
   host.SetServerPassword(password);
   if (RunWriteStep(link, clock, feedback, host, kPasswordStep) == StepResult::kStopped) {
@@ -197,13 +195,15 @@ void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost&
   }
 
   const StepRequest method{[&] {
-                             return std::string(host.Fields().WriteMethod == 0
-                                                    ? "FL_CHANGE_NDIST,1$"
-                                                    : "FL_CHANGE_NDIST,0$");
+                             return Cp1251String(host.Fields().WriteMethod == 0
+                                                     ? "FL_CHANGE_NDIST,1$"
+                                                     : "FL_CHANGE_NDIST,0$");
                            },
-                           7, {}, {}};
+                           7,
+                           {},
+                           {}};
   if (RunStep(link, clock, method)) {
-    feedback.SetStatus(link.CommandText);
+    feedback.SetStatus(Cp1251String(link.CommandText));
     feedback.SetStatusColor(StatusColor::kBlack);
     feedback.SetStatus(Cp1251("Данные успешно записаны в устройство"));
   } else {

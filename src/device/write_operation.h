@@ -17,7 +17,7 @@ class WriteHost {
   // The fields as they stand now; asked again for every command composed.
   virtual TrackerFields Fields() = 0;
   // The server password filled with blanks to 8 characters, written back into its field.
-  virtual void SetServerPassword(const std::string& password) = 0;
+  virtual void SetServerPassword(const text::Cp1251String& password) = 0;
   virtual void EnableWrite(bool enabled) = 0;
   // Records the tracker in the database and saves it. False when a value could not be converted
   // (the host has shown why): the operation then ends.

@@ -11,9 +11,9 @@ namespace {
 
 using text::Cp1251;
 
-bool IsFourDigits(const std::string& pin) {
+bool IsFourDigits(const text::Cp1251String& pin) {
   if (pin.size() != 4) return false;
-  for (char c : pin) {
+  for (char c : pin.view()) {
     if (c < '0' || c > '9') return false;
   }
   return true;
@@ -25,7 +25,7 @@ ValidationFailure Status(std::string_view utf8, bool disable_write) {
 
 // A field sent inside a command, with the name the user knows it by.
 struct SentField {
-  const std::string TrackerFields::*field;
+  const text::Cp1251String TrackerFields::*field;
   const char* name;  // UTF-8
   int min_version;
   bool quoted;  // sent between double quotes
@@ -62,8 +62,8 @@ const std::vector<SentField>& SentFields() {
 }
 
 // What in `value` would break a command's framing, described for the user; empty when nothing.
-std::string FramingProblem(const std::string& value, bool quoted) {
-  for (unsigned char c : value) {
+std::string FramingProblem(const text::Cp1251String& value, bool quoted) {
+  for (unsigned char c : value.view()) {
     if (c == '$') return "недопустимый символ «$»";
     if (quoted && c == '"') return "недопустимый символ «\"»";
     if (c < 0x20 || c == 0x7F) return "управляющий символ";
@@ -73,9 +73,11 @@ std::string FramingProblem(const std::string& value, bool quoted) {
 
 // Whether a number field holds what its command carries: digits only (no sign), at most
 // `largest`. The text is sent as it stands, so "+5" or "-0" would reach the tracker as typed.
-bool InCommandRange(const std::string& value, std::int32_t largest) {
-  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
-  const std::optional<std::int32_t> number = text::ParseInteger(value);
+bool InCommandRange(const text::Cp1251String& value, std::int32_t largest) {
+  if (value.empty() || value.view().find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const std::optional<std::int32_t> number = text::ParseInteger(value.view());
   return number && *number <= largest;
 }
 
@@ -94,13 +96,13 @@ std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, i
   // would.
   for (const SentField& sent : SentFields()) {
     if (firmware_version < sent.min_version || sent.largest < 0) continue;
-    const std::string& number = fields.*sent.field;
-    if (!text::ParseInteger(number)) {
+    const text::Cp1251String& number = fields.*sent.field;
+    if (!text::ParseInteger(number.view())) {
       return ValidationFailure{ValidationFailure::Kind::kErrorBox,
                                text::NotAValidIntegerMessage(number), false};
     }
   }
-  const auto serial = text::ParseInteger(fields.SerNum);
+  const auto serial = text::ParseInteger(fields.SerNum.view());
   if (!serial || *serial < 1 || *serial > kMaxSerial) {
     return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(fields.SerNum),
                              false};

@@ -17,7 +17,7 @@ struct ValidationFailure {
     kErrorBox,  // the "not a valid integer" box
   };
   Kind kind = Kind::kStatus;
-  std::string text;  // code page 1251
+  text::Cp1251String text;
   bool disable_write = false;
 };
 

@@ -8,8 +8,8 @@
 namespace pelicon::settings {
 namespace {
 
-using Member = std::variant<std::string SettingsValues::*, bool SettingsValues::*,
-                            std::int32_t SettingsValues::*>;
+using Member = std::variant<text::Cp1251String SettingsValues::*, std::string SettingsValues::*,
+                            bool SettingsValues::*, std::int32_t SettingsValues::*>;
 
 struct SettingKey {
   std::string_view section;
@@ -104,7 +104,9 @@ SettingsValues LoadSettings(const IniFile& ini) {
         [&](auto member) {
           auto& field = values.*member;
           using Field = std::remove_reference_t<decltype(field)>;
-          if constexpr (std::is_same_v<Field, std::string>) {
+          if constexpr (std::is_same_v<Field, text::Cp1251String>) {
+            field = text::Cp1251String(ini.ReadString(key.section, key.key, field.view()));
+          } else if constexpr (std::is_same_v<Field, std::string>) {
             field = ini.ReadString(key.section, key.key, field);
           } else if constexpr (std::is_same_v<Field, bool>) {
             field = ini.ReadBool(key.section, key.key, field);
@@ -121,14 +123,16 @@ bool SaveSettings(IniFile& ini, const SettingsValues& values) {
   for (const std::string_view name : kSaveOrder) {
     const SettingKey& key = *FindKey(name);
     if (key.only_when_needed && !ini.ReadValue(key.section, key.key)) {
-      const auto* text = std::get_if<std::string SettingsValues::*>(&key.member);
-      if (text != nullptr && (values.**text).empty()) continue;
+      const auto* utf8 = std::get_if<std::string SettingsValues::*>(&key.member);
+      if (utf8 != nullptr && (values.**utf8).empty()) continue;
     }
     const bool written = std::visit(
         [&](auto member) {
           const auto& field = values.*member;
           using Field = std::remove_cvref_t<decltype(field)>;
-          if constexpr (std::is_same_v<Field, std::string>) {
+          if constexpr (std::is_same_v<Field, text::Cp1251String>) {
+            return ini.WriteString(key.section, key.key, field.view());
+          } else if constexpr (std::is_same_v<Field, std::string>) {
             return ini.WriteString(key.section, key.key, field);
           } else if constexpr (std::is_same_v<Field, bool>) {
             return ini.WriteBool(key.section, key.key, field);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "settings/ini_file.h"
+#include "text/cp1251.h"
 
 namespace pelicon::settings {
 
@@ -18,20 +19,19 @@ constexpr std::string_view kDefaultServerAddress = "192.0.2.10";
 constexpr std::string_view kUnableToWriteFormat = "Unable to write to %s";
 std::string UnableToWriteMessage(std::string_view path);
 
-// Texts are code page 1251 bytes. Members are named after their keys; each holds the value the key
-// reads as when missing.
+// Members are named after their keys; each holds the value the key reads as when missing.
 struct SettingsValues {
   // "APN": the GPRS access values typed by hand.
-  std::string ApnDef;
-  std::string UserDef;
-  std::string PasswordDef;
+  text::Cp1251String ApnDef;
+  text::Cp1251String UserDef;
+  text::Cp1251String PasswordDef;
   // "SERVER"
-  std::string ServPassDef;
-  std::string IP = std::string(kDefaultServerAddress);
-  std::string Port = "2225";
+  text::Cp1251String ServPassDef;
+  text::Cp1251String IP = text::Cp1251String(kDefaultServerAddress);
+  text::Cp1251String Port = text::Cp1251String("2225");
   // "DEVICE"
-  std::string PeriodSendDef = "120";  // sending period, Edit2
-  std::string PeriodDef = "5";        // recording period, Edit1
+  text::Cp1251String PeriodSendDef = text::Cp1251String("120");  // sending period, Edit2
+  text::Cp1251String PeriodDef = text::Cp1251String("5");        // recording period, Edit1
   bool SMS1 = false;
   bool SMS2 = false;
   bool COUNT1 = false;  // CheckBox1
@@ -42,21 +42,21 @@ struct SettingsValues {
   bool GPRS2 = false;
   std::int32_t InputBox1 = 0;  // 0 "Масса (-)", 1 "Питание (+)"
   std::int32_t InputBox2 = 0;
-  std::string TelNum1;
-  std::string TelNum2;
-  std::string AnalogTime = "3600";
-  std::string CounterTime = "3600";
+  text::Cp1251String TelNum1;
+  text::Cp1251String TelNum2;
+  text::Cp1251String AnalogTime = text::Cp1251String("3600");
+  text::Cp1251String CounterTime = text::Cp1251String("3600");
   // "MISC"
   bool UnRead = false;  // UnReadBox
   // "DEVICE"
-  std::string AkkNumber;
-  std::string TelUp1;
-  std::string TelUp2;
+  text::Cp1251String AkkNumber;
+  text::Cp1251String TelUp1;
+  text::Cp1251String TelUp2;
   // "NET"
-  std::string USSD;
+  text::Cp1251String USSD;
   std::int32_t Operator = 4;  // OperatorList entry: 0 "МТС" ... 4 "Другой", -1 none
   // "FILE"
-  std::string LastRoziDB;      // full path of the last database file
+  text::Cp1251String LastRoziDB;  // full path of the last database file
   std::string LastRoziDBUtf8;  // the same path as UTF-8, kept only when code page 1251 lacks some
                                // of its characters (see last_database.h)
 

@@ -51,8 +51,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
   return scan.value;
 }
 
-std::string NotAValidIntegerMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+Cp1251String NotAValidIntegerMessage(const Cp1251String& text) {
+  return Cp1251String("'") + text + Cp1251String("' is not a valid integer value");
 }
 
 std::optional<std::int32_t> ReadLeadingInteger(std::string_view text, std::size_t* end) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp1251.h"
+
 namespace pelicon::text {
 
 // The whole text as a signed 32-bit decimal integer: an optional "+" or "-" followed by one or
@@ -17,7 +19,7 @@ namespace pelicon::text {
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 
 // The message shown when a text that must be a number is not one.
-std::string NotAValidIntegerMessage(std::string_view text);
+Cp1251String NotAValidIntegerMessage(const Cp1251String& text);
 
 // A decimal integer at the start of a text, the way "%d" reads one: white space is skipped, an
 // optional sign, then at least one digit; whatever follows the digits does not matter. Nothing

@@ -21,7 +21,7 @@ namespace pelicon::device::testing {
 // "tone 550/100", "box ...".
 class RecordingFeedback final : public Feedback {
  public:
-  void SetStatus(const std::string& text) override {
+  void SetStatus(const text::Cp1251String& text) override {
     status = text::Cp1251ToUtf8(text);
     events.push_back("status " + status);
   }
@@ -35,7 +35,7 @@ class RecordingFeedback final : public Feedback {
   void Tone(std::uint32_t hz, std::uint32_t ms) override {
     events.push_back("tone " + std::to_string(hz) + "/" + std::to_string(ms));
   }
-  void ErrorBox(const std::string& text) override {
+  void ErrorBox(const text::Cp1251String& text) override {
     events.push_back("box " + text::Cp1251ToUtf8(text));
   }
 
@@ -62,7 +62,7 @@ class FakeWindow final : public WriteHost {
     ++fields_asked;
     return fields;
   }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
+  void SetServerPassword(const text::Cp1251String& password) override { fields.Edit6 = password; }
   void EnableWrite(bool enabled) override { write_enabled = enabled; }
   bool RecordDevice(const TrackerFields& f) override {
     recorded.push_back(f);

@@ -12,6 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using namespace std::string_literals;
+using text::Cp1251;
 namespace filled = sim::filled;
 
 const char* const kRead = "Данные успешно считаны из устройства";
@@ -91,23 +92,23 @@ TEST_F(ReadTest, EverySettingOfASetUpTrackerReachesItsField) {
   const ReadOutcome outcome = Read();
   ASSERT_TRUE(outcome.ok);
   EXPECT_TRUE(outcome.write_method_read);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);
-  EXPECT_EQ(fields.port, filled::kServerPort);
-  EXPECT_EQ(fields.Apn, filled::kApn);
-  EXPECT_EQ(fields.User, filled::kApnUser);
-  EXPECT_EQ(fields.Password, filled::kApnPassword);
-  EXPECT_EQ(fields.Edit1, std::to_string(filled::kRecordPeriod));
-  EXPECT_EQ(fields.Edit2, std::to_string(filled::kSendPeriod));
-  EXPECT_EQ(fields.AnalogTime, std::to_string(filled::kAnalogPeriod));
-  EXPECT_EQ(fields.CounterTime, std::to_string(filled::kCounterPeriod));
+  EXPECT_EQ(fields.ip, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.port, Cp1251(filled::kServerPort));
+  EXPECT_EQ(fields.Apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.User, Cp1251(filled::kApnUser));
+  EXPECT_EQ(fields.Password, Cp1251(filled::kApnPassword));
+  EXPECT_EQ(fields.Edit1, Cp1251(std::to_string(filled::kRecordPeriod)));
+  EXPECT_EQ(fields.Edit2, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.AnalogTime, Cp1251(std::to_string(filled::kAnalogPeriod)));
+  EXPECT_EQ(fields.CounterTime, Cp1251(std::to_string(filled::kCounterPeriod)));
   EXPECT_EQ(fields.Input1, InputMode::kCumulative);  // NCOUNT=0,1
   EXPECT_EQ(fields.Input2, InputMode::kPeriodic);    // NTEMP=1,0
-  EXPECT_EQ(fields.PIN, filled::kPin);
-  EXPECT_EQ(fields.Edit6, filled::kServerPassword);
-  EXPECT_EQ(fields.AkkNumber, filled::kBatteryPhone);
-  EXPECT_EQ(fields.TelUp1, filled::kAnswerPhone1);
-  EXPECT_EQ(fields.TelUp2, filled::kAnswerPhone2);
-  EXPECT_EQ(fields.TelNum, filled::kPhone);
+  EXPECT_EQ(fields.PIN, Cp1251(filled::kPin));
+  EXPECT_EQ(fields.Edit6, Cp1251(filled::kServerPassword));
+  EXPECT_EQ(fields.AkkNumber, Cp1251(filled::kBatteryPhone));
+  EXPECT_EQ(fields.TelUp1, Cp1251(filled::kAnswerPhone1));
+  EXPECT_EQ(fields.TelUp2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.TelNum, Cp1251(filled::kPhone));
   EXPECT_EQ(fields.WriteMethod, 0);  // NDIST=1: recording by time
   EXPECT_TRUE(clock.sleeps().empty());
   EXPECT_EQ(Port().divisor, 3);
@@ -169,7 +170,8 @@ TEST_F(ReadTest, AStoppingStepThatNeverAnswersEndsTheReadAndKeepsWhatCameBefore)
     EXPECT_FALSE(fresh_bus.Record("00042").open);
     EXPECT_EQ(fresh_bus.Record("00042").closes, 1);
     // The server address comes first; it stays in its field unless its own step failed.
-    EXPECT_EQ(fields.ip, std::string(c.command) == "GSM_GET_IP_PORT" ? "" : filled::kServerAddress);
+    EXPECT_EQ(fields.ip,
+              Cp1251(std::string(c.command) == "GSM_GET_IP_PORT" ? "" : filled::kServerAddress));
   }
 }
 
@@ -181,7 +183,7 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true})
         .InjectFault(command, sim::Fault::Silence(), sim::kAlways);
     fields = TrackerFields();
-    fields.TelNum = "kept";
+    fields.TelNum = Cp1251("kept");
     feedback.events.clear();
     const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
     EXPECT_TRUE(outcome.ok);
@@ -189,7 +191,7 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     EXPECT_FALSE(feedback.red);
     EXPECT_EQ(outcome.write_method_read, std::string(command) != "FL_GET_NDIST");
     if (std::string(command) == "GSM_GET_TELNUM") {
-      EXPECT_EQ(fields.TelNum, "kept");
+      EXPECT_EQ(fields.TelNum, Cp1251("kept"));
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения номера телефона"));
     } else {
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения способа записи"));
@@ -223,7 +225,7 @@ TEST_F(ReadTest, ACablePulledOutMidReadEndsItWithTheStepsMessage) {
   PlugFilled().UnplugAfter(3);  // the version, the server and the access point
   EXPECT_FALSE(Read().ok);
   EXPECT_EQ(feedback.status, "Ошибка чтения периода записи");
-  EXPECT_EQ(fields.Apn, filled::kApn);  // what came before stays
+  EXPECT_EQ(fields.Apn, Cp1251(filled::kApn));  // what came before stays
   ExpectClosed();
 }
 
@@ -252,19 +254,19 @@ TEST_F(ReadTest, WithReadingSwitchedOffOnlyTheVersionIsAsked) {
 
 TEST_F(ReadTest, ANewTrackerIsReportedNotConfiguredInLargeRedTextWithATone) {
   Plug({"00042", "Quorvanta", "RIZE-3.6g", false});
-  fields.Edit1 = "5";
-  fields.Edit2 = "120";
-  fields.PIN = "1111";
-  fields.TelNum = "555";
-  fields.AkkNumber = "777";
+  fields.Edit1 = Cp1251("5");
+  fields.Edit2 = Cp1251("120");
+  fields.PIN = Cp1251("1111");
+  fields.TelNum = Cp1251("555");
+  fields.AkkNumber = Cp1251("777");
   const ReadOutcome outcome = Read();
   EXPECT_TRUE(outcome.ok);
   // Unset numbers keep the field, an unset PIN and phone empty it, unset extra numbers keep it.
-  EXPECT_EQ(fields.Edit1, "5");
-  EXPECT_EQ(fields.Edit2, "120");
-  EXPECT_EQ(fields.PIN, "");
-  EXPECT_EQ(fields.TelNum, "");
-  EXPECT_EQ(fields.AkkNumber, "777");
+  EXPECT_EQ(fields.Edit1, Cp1251("5"));
+  EXPECT_EQ(fields.Edit2, Cp1251("120"));
+  EXPECT_EQ(fields.PIN, Cp1251(""));
+  EXPECT_EQ(fields.TelNum, Cp1251(""));
+  EXPECT_EQ(fields.AkkNumber, Cp1251("777"));
   EXPECT_THAT(feedback.Tones(), ElementsAre("tone 500/50", "tone 500/50", "tone 500/50",
                                             "tone 550/100"));
   const std::vector<std::string> ending(feedback.events.end() - 6, feedback.events.end());
@@ -297,7 +299,7 @@ TEST_F(ReadTest, RepliesThatSayASettingWasNeverSet) {
     Link fresh_link(fresh_bus);
     c.unset(fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true}).settings());
     fields = TrackerFields();
-    fields.Edit2 = "77";
+    fields.Edit2 = Cp1251("77");
     feedback.events.clear();
     EXPECT_TRUE(ReadConfiguration(fresh_link, clock, feedback, fields).ok);
     EXPECT_EQ(feedback.status, c.not_configured ? kNotConfigured : kRead);
@@ -320,13 +322,13 @@ TEST_F(ReadTest, AccessPointRepliesOfFortyAndEightyBytesAreTakenSixtyIsNot) {
     fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true})
         .InjectFault("GSM_GET_APN", sim::Fault::CustomReply(reply), sim::kAlways);
     fields = TrackerFields();
-    fields.User = "was";
+    fields.User = Cp1251("was");
     const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
     EXPECT_EQ(outcome.ok, c.taken);
     if (c.taken) {
-      EXPECT_EQ(fields.Apn, "a.b");
-      EXPECT_EQ(fields.User, "");      // "(null)" stands for empty
-      EXPECT_EQ(fields.Password, "");
+      EXPECT_EQ(fields.Apn, Cp1251("a.b"));
+      EXPECT_EQ(fields.User, Cp1251(""));  // "(null)" stands for empty
+      EXPECT_EQ(fields.Password, Cp1251(""));
     } else {
       EXPECT_EQ(feedback.status, "Ошибка чтения точки доступа");
     }
@@ -336,15 +338,15 @@ TEST_F(ReadTest, AccessPointRepliesOfFortyAndEightyBytesAreTakenSixtyIsNot) {
 TEST_F(ReadTest, AnAccessPointNamedNullIsShownAsItIs) {
   PlugFilled().settings().access_point = sim::AccessPoint{"(null)", "(null)", "u"};
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.Apn, "(null)");
-  EXPECT_EQ(fields.User, "");
-  EXPECT_EQ(fields.Password, "u");
+  EXPECT_EQ(fields.Apn, Cp1251("(null)"));
+  EXPECT_EQ(fields.User, Cp1251(""));
+  EXPECT_EQ(fields.Password, Cp1251("u"));
 }
 
 TEST_F(ReadTest, ATwentyCharacterPhoneIsShownWithNineteen) {
   PlugFilled().settings().phone = "12345678901234567890";
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.TelNum, "1234567890123456789");
+  EXPECT_EQ(fields.TelNum, Cp1251("1234567890123456789"));
 }
 
 TEST_F(ReadTest, CounterFlagsSetTheInputModesAndAnInputLeftWithoutOneIsOrdinary) {
@@ -386,9 +388,9 @@ TEST_F(ReadTest, NumbersAreShownPlainWithTheSendingPeriodSigned) {
   tracker.settings().send_period = 0x80000000u;
   tracker.settings().analog_period = 65534;
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.Edit1, "7");
-  EXPECT_EQ(fields.Edit2, "-2147483648");
-  EXPECT_EQ(fields.AnalogTime, "65534");
+  EXPECT_EQ(fields.Edit1, Cp1251("7"));
+  EXPECT_EQ(fields.Edit2, Cp1251("-2147483648"));
+  EXPECT_EQ(fields.AnalogTime, Cp1251("65534"));
 }
 
 }  // namespace

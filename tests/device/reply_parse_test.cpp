@@ -8,6 +8,7 @@ namespace pelicon::device {
 namespace {
 
 using namespace std::string_literals;
+using text::Cp1251String;
 
 TEST(CommandFormatTest, FillsTextsRawBytesAndNumbers) {
   struct Case {
@@ -16,16 +17,22 @@ TEST(CommandFormatTest, FillsTextsRawBytesAndNumbers) {
     std::string expected;
   };
   const Case cases[] = {
-      {"GSM_SET_PIN,%s$", {"1234"s}, "GSM_SET_PIN,1234$"},
-      {"GSM_SET_TELNUM,%s$", {""s}, "GSM_SET_TELNUM,$"},
+      {"GSM_SET_PIN,%s$", {Cp1251String("1234")}, "GSM_SET_PIN,1234$"},
+      {"GSM_SET_TELNUM,%s$", {Cp1251String()}, "GSM_SET_TELNUM,$"},
       {"GSM_SET_AKKNUM,%c$", {RawByte{0xFF}}, "GSM_SET_AKKNUM,\xFF$"},
-      {"GSM_SET_SMS,1,%c%s$", {RawByte{0x00}, "555"s}, "GSM_SET_SMS,1,\0" "555$"s},
+      {"GSM_SET_SMS,1,%c%s$",
+       {RawByte{0x00}, Cp1251String("555")},
+       "GSM_SET_SMS,1,\0"
+       "555$"s},
       {"FL_CHANGE_NTEMP,%d,%d$", {std::int32_t{0}, std::int32_t{-1}}, "FL_CHANGE_NTEMP,0,-1$"},
-      {"GSM_SET_IP_PORT,\"%s\",\"%s\"$", {"192.0.2.10"s, "2225"s},
+      {"GSM_SET_IP_PORT,\"%s\",\"%s\"$",
+       {Cp1251String("192.0.2.10"), Cp1251String("2225")},
        "GSM_SET_IP_PORT,\"192.0.2.10\",\"2225\"$"},
       {"100%%", {}, "100%"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatCommand(c.format, c.args), c.expected) << c.format;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatCommand(c.format, c.args).bytes(), c.expected) << c.format;
+  }
 }
 
 TEST(ReplyParseTest, PrefixComparisonEndsAtACommonNul) {

@@ -28,6 +28,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Clock = std::chrono::steady_clock;
 namespace filled = sim::filled;
+using text::Cp1251;
 
 constexpr char kLibrary[] = PELICON_D2XX_SIM_LIBRARY;
 const char* const kWritten = "Данные успешно записаны в устройство";
@@ -255,21 +256,21 @@ TEST_F(D2xxDriverTest, ReadsTheWholeConfigurationOfASetUpTracker) {
   const device::ReadOutcome outcome = device::ReadConfiguration(link, clock, feedback, fields);
   ASSERT_TRUE(outcome.ok) << feedback.status;
   EXPECT_EQ(outcome.firmware_version, 36);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);
-  EXPECT_EQ(fields.port, filled::kServerPort);
-  EXPECT_EQ(fields.Apn, filled::kApn);
-  EXPECT_EQ(fields.User, filled::kApnUser);
-  EXPECT_EQ(fields.Password, filled::kApnPassword);
-  EXPECT_EQ(fields.Edit1, std::to_string(filled::kRecordPeriod));
-  EXPECT_EQ(fields.Edit2, std::to_string(filled::kSendPeriod));
-  EXPECT_EQ(fields.AnalogTime, std::to_string(filled::kAnalogPeriod));
-  EXPECT_EQ(fields.CounterTime, std::to_string(filled::kCounterPeriod));
-  EXPECT_EQ(fields.PIN, filled::kPin);
-  EXPECT_EQ(fields.Edit6, filled::kServerPassword);
-  EXPECT_EQ(fields.AkkNumber, filled::kBatteryPhone);
-  EXPECT_EQ(fields.TelUp1, filled::kAnswerPhone1);
-  EXPECT_EQ(fields.TelUp2, filled::kAnswerPhone2);
-  EXPECT_EQ(fields.TelNum, filled::kPhone);
+  EXPECT_EQ(fields.ip, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.port, Cp1251(filled::kServerPort));
+  EXPECT_EQ(fields.Apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.User, Cp1251(filled::kApnUser));
+  EXPECT_EQ(fields.Password, Cp1251(filled::kApnPassword));
+  EXPECT_EQ(fields.Edit1, Cp1251(std::to_string(filled::kRecordPeriod)));
+  EXPECT_EQ(fields.Edit2, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.AnalogTime, Cp1251(std::to_string(filled::kAnalogPeriod)));
+  EXPECT_EQ(fields.CounterTime, Cp1251(std::to_string(filled::kCounterPeriod)));
+  EXPECT_EQ(fields.PIN, Cp1251(filled::kPin));
+  EXPECT_EQ(fields.Edit6, Cp1251(filled::kServerPassword));
+  EXPECT_EQ(fields.AkkNumber, Cp1251(filled::kBatteryPhone));
+  EXPECT_EQ(fields.TelUp1, Cp1251(filled::kAnswerPhone1));
+  EXPECT_EQ(fields.TelUp2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.TelNum, Cp1251(filled::kPhone));
   EXPECT_TRUE(clock.sleeps().empty());  // every reply came at the first attempt
   const std::vector<std::string> calls = hooks.Calls("00042");
   ASSERT_FALSE(calls.empty());
@@ -278,24 +279,24 @@ TEST_F(D2xxDriverTest, ReadsTheWholeConfigurationOfASetUpTracker) {
 
 TEST_F(D2xxDriverTest, WritesAWholeConfigurationThatReadsBackTheSame) {
   device::TrackerFields written;
-  written.ip = "198.51.100.7";
-  written.port = "7001";
-  written.Apn = "internet.beeline.ru";
-  written.User = "beeline";
-  written.Password = "vortlan";
+  written.ip = Cp1251("198.51.100.7");
+  written.port = Cp1251("7001");
+  written.Apn = Cp1251("internet.beeline.ru");
+  written.User = Cp1251("beeline");
+  written.Password = Cp1251("vortlan");
   written.GPRS1 = true;
   written.InputBox1 = 1;
-  written.TelNum1 = "9125553311";
-  written.SerNum = "00107";
-  written.PIN = "4321";
-  written.TelNum = "5553311";
-  written.AkkNumber = "5550101";
+  written.TelNum1 = Cp1251("9125553311");
+  written.SerNum = Cp1251("00107");
+  written.PIN = Cp1251("4321");
+  written.TelNum = Cp1251("5553311");
+  written.AkkNumber = Cp1251("5550101");
   written.Input1 = device::InputMode::kCumulative;
-  written.Edit1 = "45";
-  written.Edit2 = "300";
-  written.AnalogTime = "900";
-  written.CounterTime = "1800";
-  written.Edit6 = "pass";
+  written.Edit1 = Cp1251("45");
+  written.Edit2 = Cp1251("300");
+  written.AnalogTime = Cp1251("900");
+  written.CounterTime = Cp1251("1800");
+  written.Edit6 = Cp1251("pass");
   device::testing::FakeWindow host(written);
   device::Link link(*bus);
   link.SetTarget("00107");
@@ -328,7 +329,7 @@ TEST_F(D2xxDriverTest, WritesAWholeConfigurationThatReadsBackTheSame) {
   EXPECT_EQ(read.Edit2, written.Edit2);
   EXPECT_EQ(read.AnalogTime, written.AnalogTime);
   EXPECT_EQ(read.CounterTime, written.CounterTime);
-  EXPECT_EQ(read.Edit6, "pass    ");  // filled with blanks to eight characters
+  EXPECT_EQ(read.Edit6, Cp1251("pass    "));  // filled with blanks to eight characters
 }
 
 // A copy of the library is loaded afresh, so it reads the variable at its first use.

@@ -34,6 +34,7 @@ using testing::Process;
 using testing::WaitUntil;
 using Clock = std::chrono::steady_clock;
 namespace filled = sim::filled;
+using text::Cp1251;
 
 constexpr char kSimulator[] = PELICON_TRACKER_SIM;
 
@@ -101,11 +102,11 @@ TEST_F(SimulatorProcessTest, AStartedSimulatorIsListedAndReadAndAnEndedOneIsGone
   const device::ReadOutcome outcome = device::ReadConfiguration(link, clock, feedback, fields);
   ASSERT_TRUE(outcome.ok) << feedback.status;
   EXPECT_EQ(outcome.firmware_version, 36);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);
-  EXPECT_EQ(fields.Apn, filled::kApn);
-  EXPECT_EQ(fields.Edit2, std::to_string(filled::kSendPeriod));
-  EXPECT_EQ(fields.TelUp2, filled::kAnswerPhone2);
-  EXPECT_EQ(fields.TelNum, filled::kPhone);
+  EXPECT_EQ(fields.ip, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.Apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.Edit2, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.TelUp2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.TelNum, Cp1251(filled::kPhone));
   EXPECT_TRUE(clock.sleeps().empty());  // every reply came at the first attempt
 
   EXPECT_EQ(sim->Stop(SIGTERM), 0);
@@ -208,7 +209,7 @@ TEST_F(SimulatorProcessTest, ATrackerPulledOutPartWayEndsTheReadAndItsProcess) {
   const device::ReadOutcome outcome = device::ReadConfiguration(link, clock, feedback, fields);
   EXPECT_FALSE(outcome.ok);
   EXPECT_TRUE(feedback.red);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);  // the second command was still answered
+  EXPECT_EQ(fields.ip, Cp1251(filled::kServerAddress));  // the second command was still answered
   EXPECT_EQ(sim->Wait(), 0);
   EXPECT_THAT(Listed(), IsEmpty());
 }
@@ -244,19 +245,19 @@ TEST_F(SimulatorProcessTest, ASilentTrackerCostsTheReadTimeOutAndNoProcessorTime
 
 TEST_F(SimulatorProcessTest, TheLogHoldsEveryCommandReceivedInOrderReadably) {
   device::TrackerFields fields;
-  fields.ip = "192.0.2.10";
-  fields.port = "2225";
-  fields.Apn = "internet.mts.ru";
+  fields.ip = Cp1251("192.0.2.10");
+  fields.port = Cp1251("2225");
+  fields.Apn = Cp1251("internet.mts.ru");
   fields.GPRS1 = true;
   fields.InputBox1 = 1;
-  fields.TelNum1 = "9125553311";
-  fields.SerNum = "00042";
-  fields.PIN = "1234";
-  fields.Edit1 = "30";
-  fields.Edit2 = "120";
-  fields.AnalogTime = "60";
-  fields.CounterTime = "600";
-  fields.Edit6 = "pw\\1";
+  fields.TelNum1 = Cp1251("9125553311");
+  fields.SerNum = Cp1251("00042");
+  fields.PIN = Cp1251("1234");
+  fields.Edit1 = Cp1251("30");
+  fields.Edit2 = Cp1251("120");
+  fields.AnalogTime = Cp1251("60");
+  fields.CounterTime = Cp1251("600");
+  fields.Edit6 = Cp1251("pw\\1");
 
   // The same write to a tracker in this process tells what the simulator must have received.
   sim::SimBus local_bus;
@@ -373,7 +374,7 @@ TEST_F(SimulatorProcessTest, TheSystemBusListsSimulatorsOfTheRuntimeFolderAfterT
   link.SetTarget("00042");
   device::TrackerFields fields;
   EXPECT_TRUE(device::ReadConfiguration(link, clock, feedback, fields).ok) << feedback.status;
-  EXPECT_EQ(fields.PIN, filled::kPin);
+  EXPECT_EQ(fields.PIN, Cp1251(filled::kPin));
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ TEST(ReadLeadingIntegerTest, TellsWhereTheNumberEnds) {
 }
 
 TEST(NotAValidIntegerMessageTest, QuotesTheText) {
-  EXPECT_EQ(NotAValidIntegerMessage("-----"), "'-----' is not a valid integer value");
+  EXPECT_EQ(NotAValidIntegerMessage(Cp1251String("-----")),
+            Cp1251String("'-----' is not a valid integer value"));
+  EXPECT_EQ(NotAValidIntegerMessage(Cp1251("час")), Cp1251("'час' is not a valid integer value"));
 }
 
 }  // namespace

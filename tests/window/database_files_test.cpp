@@ -18,6 +18,7 @@
 namespace {
 
 using pelicon::app::FilesystemPath;
+using pelicon::text::Cp1251String;
 
 const QString kCreated = QStringLiteral("Создан новый файл");
 const QString kNotOpened = QStringLiteral("Файл не открыт");
@@ -504,8 +505,10 @@ TEST_F(DatabaseWindowTest, TwoWindowsOverOneDatabaseKeepEachOthersTrackers) {
   form->SaveClick();
   EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
 
-  ASSERT_TRUE(other.StoreDeviceRecord("402", "0000", "secret00", 10, 20, "apn", "", "", "1.1.1.1",
-                                      "80", "", ""));
+  ASSERT_TRUE(other.StoreDeviceRecord(Cp1251String("402"), Cp1251String("0000"),
+                                      Cp1251String("secret00"), 10, 20, Cp1251String("apn"),
+                                      Cp1251String(), Cp1251String(), Cp1251String("1.1.1.1"),
+                                      Cp1251String("80"), Cp1251String(), Cp1251String()));
   other.List->setCurrentIndex(other.List->model()->index(1, 0));  // tracker 7
   other.Delete->click();
   other.SaveClick();

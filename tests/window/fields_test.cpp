@@ -12,16 +12,18 @@ namespace {
 using pelicon::app::ToCp1251;
 using pelicon::device::InputMode;
 using pelicon::device::TrackerFields;
+using pelicon::text::Cp1251;
+using pelicon::text::Cp1251String;
 
-std::string Bytes(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
+Cp1251String Bytes(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
 
 // A configuration in which every field differs from the window's initial one.
 TrackerFields Configured() {
   TrackerFields f;
-  f.TelNum = "+79125553311";
-  f.PIN = "0000";
-  f.USSD = "#105#";
-  f.Apn = "apn.example";
+  f.TelNum = Cp1251("+79125553311");
+  f.PIN = Cp1251("0000");
+  f.USSD = Cp1251("#105#");
+  f.Apn = Cp1251("apn.example");
   f.User = Bytes("пользователь");
   f.Password = Bytes("пароль");
   f.InputBox1 = 1;
@@ -30,34 +32,34 @@ TrackerFields Configured() {
   f.GPRS2 = true;
   f.SMS1 = true;
   f.SMS2 = true;
-  f.TelNum1 = "9125550001";
-  f.TelNum2 = "9125550002";
-  f.AnalogTime = "60";
-  f.CounterTime = "120";
+  f.TelNum1 = Cp1251("9125550001");
+  f.TelNum2 = Cp1251("9125550002");
+  f.AnalogTime = Cp1251("60");
+  f.CounterTime = Cp1251("120");
   f.Input1 = InputMode::kPeriodic;
   f.Input2 = InputMode::kCumulative;
   f.Edit6 = Bytes("ключ");
-  f.ip = "198.51.100.7";
-  f.port = "5000";
+  f.ip = Cp1251("198.51.100.7");
+  f.port = Cp1251("5000");
   f.WriteMethod = 0;
-  f.Edit1 = "30";
-  f.Edit2 = "600";
-  f.AkkNumber = "5553311";
+  f.Edit1 = Cp1251("30");
+  f.Edit2 = Cp1251("600");
+  f.AkkNumber = Cp1251("5553311");
   f.UnReadBox = true;
-  f.TelUp1 = "111";
-  f.TelUp2 = "222";
-  f.SerNum = "00042";
+  f.TelUp1 = Cp1251("111");
+  f.TelUp2 = Cp1251("222");
+  f.SerNum = Cp1251("00042");
   return f;
 }
 
 TEST_F(FormFixture, FieldsOfAFreshWindow) {
   const TrackerFields f = form->ReadFields();
   TrackerFields expected;
-  expected.AnalogTime = "3600";
-  expected.CounterTime = "3600";
-  expected.ip = "192.0.2.10";
-  expected.port = "2225";
-  expected.SerNum = "-----";
+  expected.AnalogTime = Cp1251("3600");
+  expected.CounterTime = Cp1251("3600");
+  expected.ip = Cp1251("192.0.2.10");
+  expected.port = Cp1251("2225");
+  expected.SerNum = Cp1251("-----");
   EXPECT_EQ(f, expected);
 }
 
@@ -90,7 +92,7 @@ TEST_F(FormFixture, ApplyingWritesOnlyWhatDiffers) {
 
   // A configuration read from a tracker that changes User switches the operator to "Другой".
   TrackerFields changed = Configured();
-  changed.User = "other";
+  changed.User = Cp1251("other");
   form->ApplyFields(changed);
   int changes = 0;
   for (const auto& spy : spies) changes += static_cast<int>(spy->count());

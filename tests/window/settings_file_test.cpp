@@ -21,6 +21,8 @@
 
 namespace {
 
+using pelicon::text::Cp1251;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A settings file as the Windows build writes it: code page 1251, CR LF line ends.
@@ -30,7 +32,7 @@ std::string WindowsFile(std::string_view utf8) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  return pelicon::text::Cp1251(crlf);
+  return pelicon::text::Cp1251(crlf).bytes();
 }
 
 class SettingsFile : public FormFixture {
@@ -66,7 +68,7 @@ class SettingsFile : public FormFixture {
   std::string Saved(std::string_view section, std::string_view key) const {
     const pelicon::settings::IniFile ini(std::filesystem::path(IniPath().toStdU16String()));
     const std::optional<std::string> value = ini.ReadValue(section, key);
-    return value ? pelicon::text::Cp1251ToUtf8(*value) : "<missing>";
+    return value ? pelicon::text::Cp1251ToUtf8(pelicon::text::Cp1251String(*value)) : "<missing>";
   }
 
   // The window closes as at program exit.
@@ -277,11 +279,11 @@ TEST_F(SettingsFile, TrackerValuesBecomeDefaultsExceptTheGprsTexts) {
 
   // A read from a tracker puts its values into the fields.
   pelicon::device::TrackerFields fields = form->ReadFields();
-  fields.ip = "198.51.100.7";
-  fields.Edit1 = "30";
-  fields.AkkNumber = "5553311";
-  fields.Apn = "tracker.apn";
-  fields.User = "tracker";
+  fields.ip = Cp1251("198.51.100.7");
+  fields.Edit1 = Cp1251("30");
+  fields.AkkNumber = Cp1251("5553311");
+  fields.Apn = Cp1251("tracker.apn");
+  fields.User = Cp1251("tracker");
   form->ApplyFields(fields);
   // Then the user types into Password.
   QTest::keyClicks(form->Password, U("2"));
