@@ -90,7 +90,7 @@ void SimulatorEndpoint() {
   link.SetTarget(kSerial);
   device::SteadyClock clock;
   StatusFeedback feedback;
-  device::TrackerFields fields;
+  config::TrackerFields fields;
 
   const double wall0 = bench::WallSeconds();
   const double cpu0 = bench::CpuSeconds();

@@ -10,9 +10,9 @@
 
 #include "app/device_watch.h"
 #include "app/services.h"
+#include "config/tracker_fields.h"
 #include "database/file_stamp.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
 #include "ui_Main.h"
 
@@ -149,9 +149,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   QString StoreRefusal;
 
   // --- Window fields as the device operations see them ------------------------------------------
-  pelicon::device::TrackerFields ReadFields() const;
+  pelicon::config::TrackerFields ReadFields() const;
   // Writes back only what differs, so change handlers fire exactly when a text really changes.
-  void ApplyFields(const pelicon::device::TrackerFields& fields);
+  void ApplyFields(const pelicon::config::TrackerFields& fields);
 
   pelicon::app::Dialogs& dialogs() { return *dialogs_; }
   pelicon::app::Desktop& desktop() { return *desktop_; }

@@ -12,7 +12,7 @@ using pelicon::app::EntryOf;
 using pelicon::app::SetCheckedIfChanged;
 using pelicon::app::SetTextIfChanged;
 using pelicon::app::ToCp1251;
-using pelicon::device::InputMode;
+using pelicon::config::InputMode;
 
 void SetEntry(QComboBox* list, int entry) {
   if (EntryOf(list) != entry || list->currentIndex() != entry) list->setCurrentIndex(entry);
@@ -56,80 +56,80 @@ void SetMode(const ModeButtons& group, InputMode mode) {
 
 }  // namespace
 
-pelicon::device::TrackerFields TPeliconForm::ReadFields() const {
-  pelicon::device::TrackerFields fields;
-  fields.TelNum = ToCp1251(TelNum->text());
-  fields.PIN = ToCp1251(PIN->text());
-  fields.USSD = ToCp1251(USSD->text());
-  fields.Apn = ToCp1251(Apn->text());
-  fields.User = ToCp1251(User->text());
-  fields.Password = ToCp1251(Password->text());
+pelicon::config::TrackerFields TPeliconForm::ReadFields() const {
+  pelicon::config::TrackerFields fields;
+  fields.phone = ToCp1251(TelNum->text());
+  fields.pin = ToCp1251(PIN->text());
+  fields.ussd = ToCp1251(USSD->text());
+  fields.apn = ToCp1251(Apn->text());
+  fields.apn_user = ToCp1251(User->text());
+  fields.apn_password = ToCp1251(Password->text());
 
-  fields.InputBox1 = EntryOf(InputBox1);
-  fields.InputBox2 = EntryOf(InputBox2);
-  fields.GPRS1 = GPRS1->isChecked();
-  fields.GPRS2 = GPRS2->isChecked();
-  fields.SMS1 = SMS1->isChecked();
-  fields.SMS2 = SMS2->isChecked();
-  fields.TelNum1 = ToCp1251(TelNum1->text());
-  fields.TelNum2 = ToCp1251(TelNum2->text());
-  fields.AnalogTime = ToCp1251(AnalogTime->text());
-  fields.CounterTime = ToCp1251(CounterTime->text());
-  fields.Input1 = ModeOf({RadioButton1, CheckBox1, TempBox1});
-  fields.Input2 = ModeOf({RadioButton4, CheckBox2, TempBox2});
+  fields.input1_trigger = EntryOf(InputBox1);
+  fields.input2_trigger = EntryOf(InputBox2);
+  fields.input1_gprs = GPRS1->isChecked();
+  fields.input2_gprs = GPRS2->isChecked();
+  fields.input1_sms = SMS1->isChecked();
+  fields.input2_sms = SMS2->isChecked();
+  fields.input1_phone = ToCp1251(TelNum1->text());
+  fields.input2_phone = ToCp1251(TelNum2->text());
+  fields.analog_period = ToCp1251(AnalogTime->text());
+  fields.counter_period = ToCp1251(CounterTime->text());
+  fields.input1_mode = ModeOf({RadioButton1, CheckBox1, TempBox1});
+  fields.input2_mode = ModeOf({RadioButton4, CheckBox2, TempBox2});
 
-  fields.Edit6 = ToCp1251(Edit6->text());
-  fields.ip = ToCp1251(ip->text());
-  fields.port = ToCp1251(port->text());
+  fields.server_password = ToCp1251(Edit6->text());
+  fields.server_address = ToCp1251(ip->text());
+  fields.server_port = ToCp1251(port->text());
 
-  fields.WriteMethod = EntryOf(WriteMethod);
-  fields.Edit1 = ToCp1251(Edit1->text());
-  fields.Edit2 = ToCp1251(Edit2->text());
+  fields.write_method = EntryOf(WriteMethod);
+  fields.recording_period = ToCp1251(Edit1->text());
+  fields.sending_period = ToCp1251(Edit2->text());
 
-  fields.AkkNumber = ToCp1251(AkkNumber->text());
-  fields.UnReadBox = UnReadBox->isChecked();
+  fields.battery_phone = ToCp1251(AkkNumber->text());
+  fields.skip_reading = UnReadBox->isChecked();
 
-  fields.TelUp1 = ToCp1251(TelUp1->text());
-  fields.TelUp2 = ToCp1251(TelUp2->text());
+  fields.answer_phone1 = ToCp1251(TelUp1->text());
+  fields.answer_phone2 = ToCp1251(TelUp2->text());
 
-  fields.SerNum = ToCp1251(SerNum->text());
+  fields.serial_number = ToCp1251(SerNum->text());
   return fields;
 }
 
-void TPeliconForm::ApplyFields(const pelicon::device::TrackerFields& fields) {
-  SetTextIfChanged(TelNum, fields.TelNum);
-  SetTextIfChanged(PIN, fields.PIN);
-  SetTextIfChanged(USSD, fields.USSD);
-  SetTextIfChanged(Apn, fields.Apn);
-  SetTextIfChanged(User, fields.User);
-  SetTextIfChanged(Password, fields.Password);
+void TPeliconForm::ApplyFields(const pelicon::config::TrackerFields& fields) {
+  SetTextIfChanged(TelNum, fields.phone);
+  SetTextIfChanged(PIN, fields.pin);
+  SetTextIfChanged(USSD, fields.ussd);
+  SetTextIfChanged(Apn, fields.apn);
+  SetTextIfChanged(User, fields.apn_user);
+  SetTextIfChanged(Password, fields.apn_password);
 
-  SetEntry(InputBox1, fields.InputBox1);
-  SetEntry(InputBox2, fields.InputBox2);
-  SetCheckedIfChanged(GPRS1, fields.GPRS1);
-  SetCheckedIfChanged(GPRS2, fields.GPRS2);
-  SetCheckedIfChanged(SMS1, fields.SMS1);
-  SetCheckedIfChanged(SMS2, fields.SMS2);
-  SetTextIfChanged(TelNum1, fields.TelNum1);
-  SetTextIfChanged(TelNum2, fields.TelNum2);
-  SetTextIfChanged(AnalogTime, fields.AnalogTime);
-  SetTextIfChanged(CounterTime, fields.CounterTime);
-  SetMode({RadioButton1, CheckBox1, TempBox1}, fields.Input1);
-  SetMode({RadioButton4, CheckBox2, TempBox2}, fields.Input2);
+  SetEntry(InputBox1, fields.input1_trigger);
+  SetEntry(InputBox2, fields.input2_trigger);
+  SetCheckedIfChanged(GPRS1, fields.input1_gprs);
+  SetCheckedIfChanged(GPRS2, fields.input2_gprs);
+  SetCheckedIfChanged(SMS1, fields.input1_sms);
+  SetCheckedIfChanged(SMS2, fields.input2_sms);
+  SetTextIfChanged(TelNum1, fields.input1_phone);
+  SetTextIfChanged(TelNum2, fields.input2_phone);
+  SetTextIfChanged(AnalogTime, fields.analog_period);
+  SetTextIfChanged(CounterTime, fields.counter_period);
+  SetMode({RadioButton1, CheckBox1, TempBox1}, fields.input1_mode);
+  SetMode({RadioButton4, CheckBox2, TempBox2}, fields.input2_mode);
 
-  SetTextIfChanged(Edit6, fields.Edit6);
-  SetTextIfChanged(ip, fields.ip);
-  SetTextIfChanged(port, fields.port);
+  SetTextIfChanged(Edit6, fields.server_password);
+  SetTextIfChanged(ip, fields.server_address);
+  SetTextIfChanged(port, fields.server_port);
 
-  SetEntry(WriteMethod, fields.WriteMethod);
-  SetTextIfChanged(Edit1, fields.Edit1);
-  SetTextIfChanged(Edit2, fields.Edit2);
+  SetEntry(WriteMethod, fields.write_method);
+  SetTextIfChanged(Edit1, fields.recording_period);
+  SetTextIfChanged(Edit2, fields.sending_period);
 
-  SetTextIfChanged(AkkNumber, fields.AkkNumber);
-  SetCheckedIfChanged(UnReadBox, fields.UnReadBox);
+  SetTextIfChanged(AkkNumber, fields.battery_phone);
+  SetCheckedIfChanged(UnReadBox, fields.skip_reading);
 
-  SetTextIfChanged(TelUp1, fields.TelUp1);
-  SetTextIfChanged(TelUp2, fields.TelUp2);
+  SetTextIfChanged(TelUp1, fields.answer_phone1);
+  SetTextIfChanged(TelUp2, fields.answer_phone2);
 
-  SetTextIfChanged(SerNum, fields.SerNum);
+  SetTextIfChanged(SerNum, fields.serial_number);
 }

@@ -12,6 +12,10 @@
 namespace pelicon::device {
 namespace {
 
+using config::CheckMode;
+using config::InputMode;
+using config::TrackerFields;
+
 using text::Cp1251;
 using text::Cp1251String;
 
@@ -78,8 +82,8 @@ void TakeServer(std::string_view reply, TrackerFields& fields, Feedback&, bool& 
     return;
   }
   const auto parts = QuotedFields(reply, {19, 9});
-  fields.ip = Cp1251String(parts[0]);
-  fields.port = Cp1251String(parts[1]);
+  fields.server_address = Cp1251String(parts[0]);
+  fields.server_port = Cp1251String(parts[1]);
 }
 
 void TakeApn(std::string_view reply, TrackerFields& fields, Feedback&, bool& not_configured) {
@@ -88,9 +92,9 @@ void TakeApn(std::string_view reply, TrackerFields& fields, Feedback&, bool& not
     return;
   }
   const auto parts = QuotedFields(reply, {29, 19, 19});
-  fields.Apn = Cp1251String(parts[0]);
-  fields.User = Cp1251String(parts[1] == "(null)" ? std::string() : parts[1]);
-  fields.Password = Cp1251String(parts[2] == "(null)" ? std::string() : parts[2]);
+  fields.apn = Cp1251String(parts[0]);
+  fields.apn_user = Cp1251String(parts[1] == "(null)" ? std::string() : parts[1]);
+  fields.apn_password = Cp1251String(parts[2] == "(null)" ? std::string() : parts[2]);
 }
 
 void TakePeriodSend(std::string_view reply, TrackerFields& fields, Feedback& feedback,
@@ -101,19 +105,19 @@ void TakePeriodSend(std::string_view reply, TrackerFields& fields, Feedback& fee
     not_configured = true;
     return;
   }
-  fields.Edit2 = Cp1251String(std::to_string(static_cast<std::int32_t>(value)));
+  fields.sending_period = Cp1251String(std::to_string(static_cast<std::int32_t>(value)));
 }
 
 void TakeCounters(std::string_view reply, TrackerFields& fields, Feedback&, bool&) {
   const auto flags = MatchTwoNumbers(reply, "NCOUNT=%d,%d");
-  fields.Input1 = CheckMode(fields.Input1, InputMode::kCumulative, flags->first <= 0);
-  fields.Input2 = CheckMode(fields.Input2, InputMode::kCumulative, flags->second <= 0);
+  fields.input1_mode = CheckMode(fields.input1_mode, InputMode::kCumulative, flags->first <= 0);
+  fields.input2_mode = CheckMode(fields.input2_mode, InputMode::kCumulative, flags->second <= 0);
 }
 
 void TakePeriodic(std::string_view reply, TrackerFields& fields, Feedback&, bool&) {
   const auto flags = MatchTwoNumbers(reply, "NTEMP=%d,%d");
-  fields.Input1 = CheckMode(fields.Input1, InputMode::kPeriodic, flags->first <= 0);
-  fields.Input2 = CheckMode(fields.Input2, InputMode::kPeriodic, flags->second <= 0);
+  fields.input1_mode = CheckMode(fields.input1_mode, InputMode::kPeriodic, flags->first <= 0);
+  fields.input2_mode = CheckMode(fields.input2_mode, InputMode::kPeriodic, flags->second <= 0);
 }
 
 void TakeRate(std::string_view reply, TrackerFields& fields, Feedback&, bool& not_configured) {
@@ -122,20 +126,20 @@ void TakeRate(std::string_view reply, TrackerFields& fields, Feedback&, bool& no
     not_configured = true;
     return;
   }
-  fields.Edit1 = Cp1251String(std::to_string(value));
+  fields.recording_period = Cp1251String(std::to_string(value));
 }
 
 void TakePin(std::string_view reply, TrackerFields& fields, Feedback&, bool& not_configured) {
   if (PrefixEquals(reply, "EMPT", 4)) {
-    fields.PIN.clear();
+    fields.pin.clear();
     not_configured = true;
     return;
   }
-  fields.PIN = Cp1251String(TextUpTo(reply, 4));
+  fields.pin = Cp1251String(TextUpTo(reply, 4));
 }
 
 void TakeWriteMethod(std::string_view reply, TrackerFields& fields, Feedback&, bool&) {
-  fields.WriteMethod = PrefixEquals(reply, "NDIST=1", 7) ? 0 : 1;
+  fields.write_method = PrefixEquals(reply, "NDIST=1", 7) ? 0 : 1;
 }
 
 const std::vector<SettingStep>& SettingSteps() {
@@ -147,24 +151,24 @@ const std::vector<SettingStep>& SettingSteps() {
       {0, "GSM_GET_PERIODSEND$", 4, kUsual, "Ошибка чтения периода отправки", true, {},
        TakePeriodSend},
       {30, "FL_GET_ADD_R$", 2, kUsual, "Ошибка чтения периода записи аналоговых входов", true, {},
-       Number16Into(&TrackerFields::AnalogTime, true)},
+       Number16Into(&TrackerFields::analog_period, true)},
       {33, "FL_GET_NCOUNT$", 10, kShort, "Ошибка чтения флагов", true, Matches("NCOUNT=%d,%d"),
        TakeCounters},
       {36, "FL_GET_NTEMP$", 9, kShort, "Ошибка чтения флагов", true, Matches("NTEMP=%d,%d"),
        TakePeriodic},
       {30, "FL_GET_COUNT_R$", 2, kUsual, "Ошибка чтения периода записи счётчиков", true, {},
-       Number16Into(&TrackerFields::CounterTime, true)},
+       Number16Into(&TrackerFields::counter_period, true)},
       {0, "GSM_GET_PIN$", 4, kUsual, "Ошибка чтения пин-кода", true, {}, TakePin},
       {0, "GSM_GET_PASSWORD$", 8, kNoPauseAfterLast, "Ошибка чтения пароля", true, {},
-       TextInto(&TrackerFields::Edit6, 8, false, true)},
+       TextInto(&TrackerFields::server_password, 8, false, true)},
       {33, "GSM_GET_AKKNUM$", 16, kSlow, "Ошибка чтения дополнительного номера телефона", true, {},
-       TextInto(&TrackerFields::AkkNumber, 16, false, false)},
+       TextInto(&TrackerFields::battery_phone, 16, false, false)},
       {36, "GSM_GET_TELUP1$", 16, kSlow, "Ошибка чтения дополнительного номера телефона", true, {},
-       TextInto(&TrackerFields::TelUp1, 16, false, false)},
+       TextInto(&TrackerFields::answer_phone1, 16, false, false)},
       {36, "GSM_GET_TELUP2$", 16, kSlow, "Ошибка чтения дополнительного номера телефона", true, {},
-       TextInto(&TrackerFields::TelUp2, 16, false, false)},
+       TextInto(&TrackerFields::answer_phone2, 16, false, false)},
       {0, "GSM_GET_TELNUM$", 20, kUsual, "Ошибка чтения номера телефона", false, {},
-       TextInto(&TrackerFields::TelNum, 19, true, false)},
+       TextInto(&TrackerFields::phone, 19, true, false)},
       {0, "FL_GET_NDIST$", 7, kUsual, "Ошибка чтения способа записи", false, {}, TakeWriteMethod},
   };
   return steps;
@@ -208,7 +212,7 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback, Trac
   outcome.firmware_version = *version;
   feedback.SetStatus(Cp1251String(link.CommandText));
 
-  if (fields.UnReadBox) {
+  if (fields.skip_reading) {
     feedback.SetStatusColor(StatusColor::kBlack);
     feedback.SetStatus(Cp1251("Параметры не были считаны"));
     link.CloseLink();
@@ -237,8 +241,8 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback, Trac
   link.CloseLink();
 
   // An input without a counter mode is an ordinary input.
-  if (fields.Input1 == InputMode::kNone) fields.Input1 = InputMode::kNormal;
-  if (fields.Input2 == InputMode::kNone) fields.Input2 = InputMode::kNormal;
+  if (fields.input1_mode == InputMode::kNone) fields.input1_mode = InputMode::kNormal;
+  if (fields.input2_mode == InputMode::kNone) fields.input2_mode = InputMode::kNormal;
 
   feedback.SetStatusColor(StatusColor::kBlack);
   if (!not_configured) {

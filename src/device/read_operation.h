@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
 
 namespace pelicon::device {
@@ -29,6 +29,7 @@ struct ReadOutcome {
 
 // Opens the link, reads, closes it. Settings read go into `fields` as they arrive, so a read that
 // stops part-way leaves what it got. Status texts, colours and tones go to `feedback`.
-ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback, TrackerFields& fields);
+ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
+                              config::TrackerFields& fields);
 
 }  // namespace pelicon::device

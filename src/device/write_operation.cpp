@@ -15,6 +15,10 @@
 namespace pelicon::device {
 namespace {
 
+using config::CheckMode;
+using config::InputMode;
+using config::TrackerFields;
+
 using text::Cp1251;
 using text::Cp1251String;
 
@@ -69,17 +73,18 @@ std::function<Cp1251String(const TrackerFields&)> NumberOrEmpty(
 
 std::function<Cp1251String(const TrackerFields&)> Inputs(int input) {
   return [input](const TrackerFields& f) {
-    const unsigned char flags = input == 1 ? InputFlags(f.GPRS1, f.SMS1, f.InputBox1)
-                                           : InputFlags(f.GPRS2, f.SMS2, f.InputBox2);
+    const unsigned char flags = input == 1
+                                    ? InputFlags(f.input1_gprs, f.input1_sms, f.input1_trigger)
+                                    : InputFlags(f.input2_gprs, f.input2_sms, f.input2_trigger);
     const std::string format = "GSM_SET_SMS," + std::to_string(input) + ",%c%s$";
-    return FormatCommand(format, {RawByte{flags}, input == 1 ? f.TelNum1 : f.TelNum2});
+    return FormatCommand(format, {RawByte{flags}, input == 1 ? f.input1_phone : f.input2_phone});
   };
 }
 
 std::function<Cp1251String(const TrackerFields&)> Modes(const char* format, InputMode mode) {
   return [format, mode](const TrackerFields& f) {
-    return FormatCommand(format, {std::int32_t{f.Input1 == mode ? 0 : 1},
-                                  std::int32_t{f.Input2 == mode ? 0 : 1}});
+    return FormatCommand(format, {std::int32_t{f.input1_mode == mode ? 0 : 1},
+                                  std::int32_t{f.input2_mode == mode ? 0 : 1}});
   };
 }
 
@@ -87,44 +92,48 @@ std::function<Cp1251String(const TrackerFields&)> Modes(const char* format, Inpu
 std::vector<WriteStep> SettingSteps() {
   using F = TrackerFields;
   return {
-      {0, Text("GSM_SET_IP_PORT,\"%s\",\"%s\"$", {&F::ip, &F::port}), 6, true,
+      {0, Text("GSM_SET_IP_PORT,\"%s\",\"%s\"$", {&F::server_address, &F::server_port}), 6, true,
        "Ошибка настройки данных о сервере:", true, true, kGiveUp, true, ReplyText},
-      {0, Text("GSM_SET_APN,\"%s\",\"%s\",\"%s\"$", {&F::Apn, &F::User, &F::Password}), 6, false,
-       nullptr, false, false, kGiveUp, true, ReplyText},
+      {0, Text("GSM_SET_APN,\"%s\",\"%s\",\"%s\"$", {&F::apn, &F::apn_user, &F::apn_password}), 6,
+       false, nullptr, false, false, kGiveUp, true, ReplyText},
       {0, Inputs(1), 6, false, nullptr, false, false, kGiveUp, false, ReplyText},
       {0, Inputs(2), 6, false, nullptr, false, false, kGiveUp, false, ReplyText},
-      {0, Text("GSM_SET_SERNUM,%s$", {&F::SerNum}), 6, false, nullptr, false, false, kGiveUp, true,
-       ReplyText},
-      {0, Text("GSM_SET_PIN,%s$", {&F::PIN}), 6, true, "Ошибка установки PIN", false, true, kGiveUp,
+      {0, Text("GSM_SET_SERNUM,%s$", {&F::serial_number}), 6, false, nullptr, false, false, kGiveUp,
        true, ReplyText},
-      {0, Text("GSM_SET_TELNUM,%s$", {&F::TelNum}), 6, true, "Ошибка установки телефонного номера",
+      {0, Text("GSM_SET_PIN,%s$", {&F::pin}), 6, true, "Ошибка установки PIN", false, true, kGiveUp,
+       true, ReplyText},
+      {0, Text("GSM_SET_TELNUM,%s$", {&F::phone}), 6, true, "Ошибка установки телефонного номера",
        false, false, kGiveUp, false, ReplyText},
-      {33, NumberOrEmpty("GSM_SET_AKKNUM", &F::AkkNumber), 6, true,
+      {33, NumberOrEmpty("GSM_SET_AKKNUM", &F::battery_phone), 6, true,
        "Ошибка установки дополнительного телефонного номера", false, false, kGiveUp, false,
        ReplyText},
-      {36, NumberOrEmpty("GSM_SET_TELUP1", &F::TelUp1), 6, true, "Ошибка установки номера дозвона",
-       false, false, kGiveUp, false, ReplyText},
-      {36, NumberOrEmpty("GSM_SET_TELUP2", &F::TelUp2), 6, true, "Ошибка установки номера дозвона",
-       false, false, kGiveUp, false, ReplyText},
+      {36, NumberOrEmpty("GSM_SET_TELUP1", &F::answer_phone1), 6, true,
+       "Ошибка установки номера дозвона", false, false, kGiveUp, false, ReplyText},
+      {36, NumberOrEmpty("GSM_SET_TELUP2", &F::answer_phone2), 6, true,
+       "Ошибка установки номера дозвона", false, false, kGiveUp, false, ReplyText},
       {36, Modes("FL_CHANGE_NTEMP,%d,%d$", InputMode::kPeriodic), 9, false, nullptr, false, false,
        "Ошибка настройки входов", true, One},
       {0, [](const F&) { return Cp1251String("GSM_SET_MAXPACKET,0$"); }, 1, false, nullptr, false,
        false, kGiveUp, false, One},
-      {0, Text("FL_SET_RATE,%s,0$", {&F::Edit1}), 4, false, nullptr, false, false, kGiveUp, true,
-       FirstByte},
-      {0, Text("GSM_SET_PERIODSEND,%s$", {&F::Edit2}), 4, false, nullptr, false, false, kGiveUp,
-       true, Signed32},
-      {30, Text("FL_SET_ADD_R,%s$", {&F::AnalogTime}), 2, false, nullptr, false, false,
+      {0, Text("FL_SET_RATE,%s,0$", {&F::recording_period}), 4, false, nullptr, false, false,
+       kGiveUp, true, FirstByte},
+      {0, Text("GSM_SET_PERIODSEND,%s$", {&F::sending_period}), 4, false, nullptr, false, false,
+       kGiveUp, true, Signed32},
+      {30, Text("FL_SET_ADD_R,%s$", {&F::analog_period}), 2, false, nullptr, false, false,
        "Ошибка установки периода записи аналоговых данных", true, Unsigned16},
       {33, Modes("FL_CHANGE_NCOUNT,%d,%d$", InputMode::kCumulative), 10, false, nullptr, false,
        false, "Ошибка установки периода входов счётчиков", true, One},
-      {30, Text("FL_SET_COUNT_R,%s$", {&F::CounterTime}), 2, false, nullptr, false, false,
+      {30, Text("FL_SET_COUNT_R,%s$", {&F::counter_period}), 2, false, nullptr, false, false,
        "Ошибка установки периода записи счётчиков", true, Unsigned16},
   };
 }
 
-const WriteStep kPasswordStep{0, Text("GSM_SET_PASSWORD,%s$", {&TrackerFields::Edit6}), 6, false,
-                              nullptr, false, false, kGiveUp, true, ReplyText};
+const WriteStep kPasswordStep{
+    0,       Text("GSM_SET_PASSWORD,%s$", {&TrackerFields::server_password}),
+    6,       false,
+    nullptr, false,
+    false,   kGiveUp,
+    true,    ReplyText};
 
 enum class StepResult { kAccepted, kWentOn, kStopped };
 
@@ -181,7 +190,7 @@ void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost&
   }
 
   // The server password is sent, and kept, filled with blanks to its full length.
-  Cp1251String password = host.Fields().Edit6;
+  Cp1251String password = host.Fields().server_password;
   if (password.size() < kServerPasswordLength) password.resize(kServerPasswordLength, ' ');
   host.SetServerPassword(password);
   if (RunWriteStep(link, clock, feedback, host, kPasswordStep) == StepResult::kStopped) {
@@ -195,7 +204,7 @@ void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost&
   }
 
   const StepRequest method{[&] {
-                             return Cp1251String(host.Fields().WriteMethod == 0
+                             return Cp1251String(host.Fields().write_method == 0
                                                      ? "FL_CHANGE_NDIST,1$"
                                                      : "FL_CHANGE_NDIST,0$");
                            },

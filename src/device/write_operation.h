@@ -3,9 +3,9 @@
 // ones chosen by the firmware version; the tracker is recorded in the database once its server
 // password has been accepted, and the recording method is sent last.
 
+#include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
 
 namespace pelicon::device {
@@ -15,13 +15,13 @@ class WriteHost {
  public:
   virtual ~WriteHost() = default;
   // The fields as they stand now; asked again for every command composed.
-  virtual TrackerFields Fields() = 0;
+  virtual config::TrackerFields Fields() = 0;
   // The server password filled with blanks to 8 characters, written back into its field.
   virtual void SetServerPassword(const text::Cp1251String& password) = 0;
   virtual void EnableWrite(bool enabled) = 0;
   // Records the tracker in the database and saves it. False when a value could not be converted
   // (the host has shown why): the operation then ends.
-  virtual bool RecordDevice(const TrackerFields& fields) = 0;
+  virtual bool RecordDevice(const config::TrackerFields& fields) = 0;
 };
 
 constexpr std::size_t kServerPasswordLength = 8;

@@ -9,6 +9,10 @@
 namespace pelicon::device {
 namespace {
 
+using config::CheckMode;
+using config::InputMode;
+using config::TrackerFields;
+
 using text::Cp1251;
 
 bool IsFourDigits(const text::Cp1251String& pin) {
@@ -40,23 +44,25 @@ constexpr std::int32_t kLargestSendingPeriod = 99999;
 
 const std::vector<SentField>& SentFields() {
   static const std::vector<SentField> fields = {
-      {&TrackerFields::ip, "IP", 0, true},
-      {&TrackerFields::port, "Порт", 0, true},
-      {&TrackerFields::Apn, "Точка доступа (APN)", 0, true},
-      {&TrackerFields::User, "Имя пользователя (User)", 0, true},
-      {&TrackerFields::Password, "Пароль (Password)", 0, true},
-      {&TrackerFields::TelNum1, "Номер телефона входа 1", 0, false},
-      {&TrackerFields::TelNum2, "Номер телефона входа 2", 0, false},
-      {&TrackerFields::PIN, "PIN - код", 0, false},
-      {&TrackerFields::TelNum, "Номер телефона", 0, false},
-      {&TrackerFields::AkkNumber, "Тел. для SMS о разряде аккумулятора", 33, false},
-      {&TrackerFields::TelUp1, "Тел. 1 голосовой связи", 36, false},
-      {&TrackerFields::TelUp2, "Тел. 2 голосовой связи", 36, false},
-      {&TrackerFields::Edit1, "Период записи", 0, false, kLargest16Bit},
-      {&TrackerFields::Edit2, "Период отсылки данных по GPRS", 0, false, kLargestSendingPeriod},
-      {&TrackerFields::AnalogTime, "Период опроса аналоговых входов", 30, false, kLargest16Bit},
-      {&TrackerFields::CounterTime, "Период записи показаний счётчиков", 30, false, kLargest16Bit},
-      {&TrackerFields::Edit6, "Пароль", 0, false},
+      {&TrackerFields::server_address, "IP", 0, true},
+      {&TrackerFields::server_port, "Порт", 0, true},
+      {&TrackerFields::apn, "Точка доступа (APN)", 0, true},
+      {&TrackerFields::apn_user, "Имя пользователя (User)", 0, true},
+      {&TrackerFields::apn_password, "Пароль (Password)", 0, true},
+      {&TrackerFields::input1_phone, "Номер телефона входа 1", 0, false},
+      {&TrackerFields::input2_phone, "Номер телефона входа 2", 0, false},
+      {&TrackerFields::pin, "PIN - код", 0, false},
+      {&TrackerFields::phone, "Номер телефона", 0, false},
+      {&TrackerFields::battery_phone, "Тел. для SMS о разряде аккумулятора", 33, false},
+      {&TrackerFields::answer_phone1, "Тел. 1 голосовой связи", 36, false},
+      {&TrackerFields::answer_phone2, "Тел. 2 голосовой связи", 36, false},
+      {&TrackerFields::recording_period, "Период записи", 0, false, kLargest16Bit},
+      {&TrackerFields::sending_period, "Период отсылки данных по GPRS", 0, false,
+       kLargestSendingPeriod},
+      {&TrackerFields::analog_period, "Период опроса аналоговых входов", 30, false, kLargest16Bit},
+      {&TrackerFields::counter_period, "Период записи показаний счётчиков", 30, false,
+       kLargest16Bit},
+      {&TrackerFields::server_password, "Пароль", 0, false},
   };
   return fields;
 }
@@ -84,13 +90,14 @@ bool InCommandRange(const text::Cp1251String& value, std::int32_t largest) {
 }  // namespace
 
 std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, int firmware_version) {
-  if (fields.PIN.size() < 4) {
-    return Status(fields.Edit6.empty() ? "Пожалуйста, введите PIN-код и пароль"
-                                       : "Пожалуйста, введите PIN-код",
+  if (fields.pin.size() < 4) {
+    return Status(fields.server_password.empty() ? "Пожалуйста, введите PIN-код и пароль"
+                                                 : "Пожалуйста, введите PIN-код",
                   true);
   }
-  if (fields.Edit6.empty()) return Status("Пароль должем иметь как минимум 1 символ", true);
-  if (!IsFourDigits(fields.PIN)) return Status("Пожалуйста, введите PIN-код", true);
+  if (fields.server_password.empty())
+    return Status("Пароль должем иметь как минимум 1 символ", true);
+  if (!IsFourDigits(fields.pin)) return Status("Пожалуйста, введите PIN-код", true);
 
   // A number that is not one at all gets the conversion error box, as the record of the write
   // would.
@@ -102,10 +109,10 @@ std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, i
                                text::NotAValidIntegerMessage(number), false};
     }
   }
-  const auto serial = text::ParseInteger(fields.SerNum.view());
+  const auto serial = text::ParseInteger(fields.serial_number.view());
   if (!serial || *serial < 1 || *serial > kMaxSerial) {
-    return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(fields.SerNum),
-                             false};
+    return ValidationFailure{ValidationFailure::Kind::kErrorBox,
+                             text::NotAValidIntegerMessage(fields.serial_number), false};
   }
 
   for (const SentField& sent : SentFields()) {

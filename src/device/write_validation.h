@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/fields.h"
+#include "config/tracker_fields.h"
 
 namespace pelicon::device {
 
@@ -22,6 +22,7 @@ struct ValidationFailure {
 };
 
 // Nothing when the fields may be written to a tracker with this firmware version.
-std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, int firmware_version);
+std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& fields,
+                                                  int firmware_version);
 
 }  // namespace pelicon::device

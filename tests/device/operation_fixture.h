@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
 #include "device/write_operation.h"
 #include "sim/sim_bus.h"
 #include "text/cp1251.h"
 
 namespace pelicon::device::testing {
+
+using config::TrackerFields;
 
 // Everything shown, in order, as readable UTF-8 lines: "status ...", "red", "black", "size 12",
 // "tone 550/100", "box ...".
@@ -62,7 +64,9 @@ class FakeWindow final : public WriteHost {
     ++fields_asked;
     return fields;
   }
-  void SetServerPassword(const text::Cp1251String& password) override { fields.Edit6 = password; }
+  void SetServerPassword(const text::Cp1251String& password) override {
+    fields.server_password = password;
+  }
   void EnableWrite(bool enabled) override { write_enabled = enabled; }
   bool RecordDevice(const TrackerFields& f) override {
     recorded.push_back(f);

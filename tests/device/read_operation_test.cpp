@@ -9,6 +9,9 @@
 namespace pelicon::device {
 namespace {
 
+using config::InputMode;
+using config::TrackerFields;
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using namespace std::string_literals;
@@ -92,24 +95,24 @@ TEST_F(ReadTest, EverySettingOfASetUpTrackerReachesItsField) {
   const ReadOutcome outcome = Read();
   ASSERT_TRUE(outcome.ok);
   EXPECT_TRUE(outcome.write_method_read);
-  EXPECT_EQ(fields.ip, Cp1251(filled::kServerAddress));
-  EXPECT_EQ(fields.port, Cp1251(filled::kServerPort));
-  EXPECT_EQ(fields.Apn, Cp1251(filled::kApn));
-  EXPECT_EQ(fields.User, Cp1251(filled::kApnUser));
-  EXPECT_EQ(fields.Password, Cp1251(filled::kApnPassword));
-  EXPECT_EQ(fields.Edit1, Cp1251(std::to_string(filled::kRecordPeriod)));
-  EXPECT_EQ(fields.Edit2, Cp1251(std::to_string(filled::kSendPeriod)));
-  EXPECT_EQ(fields.AnalogTime, Cp1251(std::to_string(filled::kAnalogPeriod)));
-  EXPECT_EQ(fields.CounterTime, Cp1251(std::to_string(filled::kCounterPeriod)));
-  EXPECT_EQ(fields.Input1, InputMode::kCumulative);  // NCOUNT=0,1
-  EXPECT_EQ(fields.Input2, InputMode::kPeriodic);    // NTEMP=1,0
-  EXPECT_EQ(fields.PIN, Cp1251(filled::kPin));
-  EXPECT_EQ(fields.Edit6, Cp1251(filled::kServerPassword));
-  EXPECT_EQ(fields.AkkNumber, Cp1251(filled::kBatteryPhone));
-  EXPECT_EQ(fields.TelUp1, Cp1251(filled::kAnswerPhone1));
-  EXPECT_EQ(fields.TelUp2, Cp1251(filled::kAnswerPhone2));
-  EXPECT_EQ(fields.TelNum, Cp1251(filled::kPhone));
-  EXPECT_EQ(fields.WriteMethod, 0);  // NDIST=1: recording by time
+  EXPECT_EQ(fields.server_address, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.server_port, Cp1251(filled::kServerPort));
+  EXPECT_EQ(fields.apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.apn_user, Cp1251(filled::kApnUser));
+  EXPECT_EQ(fields.apn_password, Cp1251(filled::kApnPassword));
+  EXPECT_EQ(fields.recording_period, Cp1251(std::to_string(filled::kRecordPeriod)));
+  EXPECT_EQ(fields.sending_period, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.analog_period, Cp1251(std::to_string(filled::kAnalogPeriod)));
+  EXPECT_EQ(fields.counter_period, Cp1251(std::to_string(filled::kCounterPeriod)));
+  EXPECT_EQ(fields.input1_mode, InputMode::kCumulative);  // NCOUNT=0,1
+  EXPECT_EQ(fields.input2_mode, InputMode::kPeriodic);    // NTEMP=1,0
+  EXPECT_EQ(fields.pin, Cp1251(filled::kPin));
+  EXPECT_EQ(fields.server_password, Cp1251(filled::kServerPassword));
+  EXPECT_EQ(fields.battery_phone, Cp1251(filled::kBatteryPhone));
+  EXPECT_EQ(fields.answer_phone1, Cp1251(filled::kAnswerPhone1));
+  EXPECT_EQ(fields.answer_phone2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.phone, Cp1251(filled::kPhone));
+  EXPECT_EQ(fields.write_method, 0);  // NDIST=1: recording by time
   EXPECT_TRUE(clock.sleeps().empty());
   EXPECT_EQ(Port().divisor, 3);
   ExpectClosed();
@@ -170,7 +173,7 @@ TEST_F(ReadTest, AStoppingStepThatNeverAnswersEndsTheReadAndKeepsWhatCameBefore)
     EXPECT_FALSE(fresh_bus.Record("00042").open);
     EXPECT_EQ(fresh_bus.Record("00042").closes, 1);
     // The server address comes first; it stays in its field unless its own step failed.
-    EXPECT_EQ(fields.ip,
+    EXPECT_EQ(fields.server_address,
               Cp1251(std::string(c.command) == "GSM_GET_IP_PORT" ? "" : filled::kServerAddress));
   }
 }
@@ -183,7 +186,7 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true})
         .InjectFault(command, sim::Fault::Silence(), sim::kAlways);
     fields = TrackerFields();
-    fields.TelNum = Cp1251("kept");
+    fields.phone = Cp1251("kept");
     feedback.events.clear();
     const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
     EXPECT_TRUE(outcome.ok);
@@ -191,7 +194,7 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     EXPECT_FALSE(feedback.red);
     EXPECT_EQ(outcome.write_method_read, std::string(command) != "FL_GET_NDIST");
     if (std::string(command) == "GSM_GET_TELNUM") {
-      EXPECT_EQ(fields.TelNum, Cp1251("kept"));
+      EXPECT_EQ(fields.phone, Cp1251("kept"));
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения номера телефона"));
     } else {
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения способа записи"));
@@ -225,7 +228,7 @@ TEST_F(ReadTest, ACablePulledOutMidReadEndsItWithTheStepsMessage) {
   PlugFilled().UnplugAfter(3);  // the version, the server and the access point
   EXPECT_FALSE(Read().ok);
   EXPECT_EQ(feedback.status, "Ошибка чтения периода записи");
-  EXPECT_EQ(fields.Apn, Cp1251(filled::kApn));  // what came before stays
+  EXPECT_EQ(fields.apn, Cp1251(filled::kApn));  // what came before stays
   ExpectClosed();
 }
 
@@ -240,7 +243,7 @@ TEST_F(ReadTest, TheLinkThatCannotOpenIsReported) {
 
 TEST_F(ReadTest, WithReadingSwitchedOffOnlyTheVersionIsAsked) {
   sim::TrackerModel& tracker = PlugFilled("REDA-3.3g");
-  fields.UnReadBox = true;
+  fields.skip_reading = true;
   const TrackerFields before = fields;
   const ReadOutcome outcome = Read();
   EXPECT_TRUE(outcome.ok);
@@ -254,19 +257,19 @@ TEST_F(ReadTest, WithReadingSwitchedOffOnlyTheVersionIsAsked) {
 
 TEST_F(ReadTest, ANewTrackerIsReportedNotConfiguredInLargeRedTextWithATone) {
   Plug({"00042", "Quorvanta", "RIZE-3.6g", false});
-  fields.Edit1 = Cp1251("5");
-  fields.Edit2 = Cp1251("120");
-  fields.PIN = Cp1251("1111");
-  fields.TelNum = Cp1251("555");
-  fields.AkkNumber = Cp1251("777");
+  fields.recording_period = Cp1251("5");
+  fields.sending_period = Cp1251("120");
+  fields.pin = Cp1251("1111");
+  fields.phone = Cp1251("555");
+  fields.battery_phone = Cp1251("777");
   const ReadOutcome outcome = Read();
   EXPECT_TRUE(outcome.ok);
   // Unset numbers keep the field, an unset PIN and phone empty it, unset extra numbers keep it.
-  EXPECT_EQ(fields.Edit1, Cp1251("5"));
-  EXPECT_EQ(fields.Edit2, Cp1251("120"));
-  EXPECT_EQ(fields.PIN, Cp1251(""));
-  EXPECT_EQ(fields.TelNum, Cp1251(""));
-  EXPECT_EQ(fields.AkkNumber, Cp1251("777"));
+  EXPECT_EQ(fields.recording_period, Cp1251("5"));
+  EXPECT_EQ(fields.sending_period, Cp1251("120"));
+  EXPECT_EQ(fields.pin, Cp1251(""));
+  EXPECT_EQ(fields.phone, Cp1251(""));
+  EXPECT_EQ(fields.battery_phone, Cp1251("777"));
   EXPECT_THAT(feedback.Tones(), ElementsAre("tone 500/50", "tone 500/50", "tone 500/50",
                                             "tone 550/100"));
   const std::vector<std::string> ending(feedback.events.end() - 6, feedback.events.end());
@@ -299,7 +302,7 @@ TEST_F(ReadTest, RepliesThatSayASettingWasNeverSet) {
     Link fresh_link(fresh_bus);
     c.unset(fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true}).settings());
     fields = TrackerFields();
-    fields.Edit2 = Cp1251("77");
+    fields.sending_period = Cp1251("77");
     feedback.events.clear();
     EXPECT_TRUE(ReadConfiguration(fresh_link, clock, feedback, fields).ok);
     EXPECT_EQ(feedback.status, c.not_configured ? kNotConfigured : kRead);
@@ -322,13 +325,13 @@ TEST_F(ReadTest, AccessPointRepliesOfFortyAndEightyBytesAreTakenSixtyIsNot) {
     fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true})
         .InjectFault("GSM_GET_APN", sim::Fault::CustomReply(reply), sim::kAlways);
     fields = TrackerFields();
-    fields.User = Cp1251("was");
+    fields.apn_user = Cp1251("was");
     const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
     EXPECT_EQ(outcome.ok, c.taken);
     if (c.taken) {
-      EXPECT_EQ(fields.Apn, Cp1251("a.b"));
-      EXPECT_EQ(fields.User, Cp1251(""));  // "(null)" stands for empty
-      EXPECT_EQ(fields.Password, Cp1251(""));
+      EXPECT_EQ(fields.apn, Cp1251("a.b"));
+      EXPECT_EQ(fields.apn_user, Cp1251(""));  // "(null)" stands for empty
+      EXPECT_EQ(fields.apn_password, Cp1251(""));
     } else {
       EXPECT_EQ(feedback.status, "Ошибка чтения точки доступа");
     }
@@ -338,15 +341,15 @@ TEST_F(ReadTest, AccessPointRepliesOfFortyAndEightyBytesAreTakenSixtyIsNot) {
 TEST_F(ReadTest, AnAccessPointNamedNullIsShownAsItIs) {
   PlugFilled().settings().access_point = sim::AccessPoint{"(null)", "(null)", "u"};
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.Apn, Cp1251("(null)"));
-  EXPECT_EQ(fields.User, Cp1251(""));
-  EXPECT_EQ(fields.Password, Cp1251("u"));
+  EXPECT_EQ(fields.apn, Cp1251("(null)"));
+  EXPECT_EQ(fields.apn_user, Cp1251(""));
+  EXPECT_EQ(fields.apn_password, Cp1251("u"));
 }
 
 TEST_F(ReadTest, ATwentyCharacterPhoneIsShownWithNineteen) {
   PlugFilled().settings().phone = "12345678901234567890";
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.TelNum, Cp1251("1234567890123456789"));
+  EXPECT_EQ(fields.phone, Cp1251("1234567890123456789"));
 }
 
 TEST_F(ReadTest, CounterFlagsSetTheInputModesAndAnInputLeftWithoutOneIsOrdinary) {
@@ -374,11 +377,11 @@ TEST_F(ReadTest, CounterFlagsSetTheInputModesAndAnInputLeftWithoutOneIsOrdinary)
     tracker.settings().cumulative_counters = c.cumulative;
     tracker.settings().periodic_counters = c.periodic;
     fields = TrackerFields();
-    fields.Input1 = c.start1;
-    fields.Input2 = c.start2;
+    fields.input1_mode = c.start1;
+    fields.input2_mode = c.start2;
     ASSERT_TRUE(ReadConfiguration(fresh_link, clock, feedback, fields).ok) << feedback.status;
-    EXPECT_EQ(fields.Input1, c.end1);
-    EXPECT_EQ(fields.Input2, c.end2);
+    EXPECT_EQ(fields.input1_mode, c.end1);
+    EXPECT_EQ(fields.input2_mode, c.end2);
   }
 }
 
@@ -388,9 +391,9 @@ TEST_F(ReadTest, NumbersAreShownPlainWithTheSendingPeriodSigned) {
   tracker.settings().send_period = 0x80000000u;
   tracker.settings().analog_period = 65534;
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.Edit1, Cp1251("7"));
-  EXPECT_EQ(fields.Edit2, Cp1251("-2147483648"));
-  EXPECT_EQ(fields.AnalogTime, Cp1251("65534"));
+  EXPECT_EQ(fields.recording_period, Cp1251("7"));
+  EXPECT_EQ(fields.sending_period, Cp1251("-2147483648"));
+  EXPECT_EQ(fields.analog_period, Cp1251("65534"));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 namespace pelicon::device {
 namespace {
 
+using config::InputMode;
+using config::TrackerFields;
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using namespace std::string_literals;
@@ -23,32 +26,32 @@ const char* const kGiveUp = "Ошибка отправки данных устр
 // A configuration as a technician fills it in.
 TrackerFields Configuration() {
   TrackerFields f;
-  f.ip = Cp1251("192.0.2.10");
-  f.port = Cp1251("2225");
-  f.Apn = Cp1251("internet.beeline.ru");
-  f.User = Cp1251("beeline");
-  f.Password = Cp1251("vortlan");
-  f.GPRS1 = true;
-  f.InputBox1 = 1;
-  f.TelNum1 = Cp1251("9125553311");
-  f.SMS2 = true;
-  f.GPRS2 = true;
-  f.InputBox2 = 0;
-  f.TelNum2 = Cp1251("");
-  f.SerNum = Cp1251("00042");
-  f.PIN = Cp1251("1234");
-  f.TelNum = Cp1251("5553311");
-  f.AkkNumber = Cp1251("");
-  f.TelUp1 = Cp1251("9125550000");
-  f.TelUp2 = Cp1251("");
-  f.Input1 = InputMode::kPeriodic;
-  f.Input2 = InputMode::kNormal;
-  f.Edit1 = Cp1251("30");
-  f.Edit2 = Cp1251("120");
-  f.AnalogTime = Cp1251("3600");
-  f.CounterTime = Cp1251("600");
-  f.Edit6 = Cp1251("abc");
-  f.WriteMethod = 0;
+  f.server_address = Cp1251("192.0.2.10");
+  f.server_port = Cp1251("2225");
+  f.apn = Cp1251("internet.beeline.ru");
+  f.apn_user = Cp1251("beeline");
+  f.apn_password = Cp1251("vortlan");
+  f.input1_gprs = true;
+  f.input1_trigger = 1;
+  f.input1_phone = Cp1251("9125553311");
+  f.input2_sms = true;
+  f.input2_gprs = true;
+  f.input2_trigger = 0;
+  f.input2_phone = Cp1251("");
+  f.serial_number = Cp1251("00042");
+  f.pin = Cp1251("1234");
+  f.phone = Cp1251("5553311");
+  f.battery_phone = Cp1251("");
+  f.answer_phone1 = Cp1251("9125550000");
+  f.answer_phone2 = Cp1251("");
+  f.input1_mode = InputMode::kPeriodic;
+  f.input2_mode = InputMode::kNormal;
+  f.recording_period = Cp1251("30");
+  f.sending_period = Cp1251("120");
+  f.analog_period = Cp1251("3600");
+  f.counter_period = Cp1251("600");
+  f.server_password = Cp1251("abc");
+  f.write_method = 0;
   return f;
 }
 
@@ -115,7 +118,7 @@ TEST_F(WriteTest, TheVersionDecidesTheCommandsSentByteForByte) {
     EXPECT_EQ(feedback.status, kWritten);
     EXPECT_FALSE(feedback.red);
     ASSERT_EQ(window.recorded.size(), 1u);
-    EXPECT_EQ(window.recorded[0].Edit6, Cp1251("abc     "));
+    EXPECT_EQ(window.recorded[0].server_password, Cp1251("abc     "));
     ExpectClosed();
   }
   EXPECT_TRUE(clock.sleeps().empty());
@@ -134,7 +137,7 @@ TEST_F(WriteTest, TheInputFlagsByte) {
   for (const Case& c : cases) {
     EXPECT_EQ(InputFlags(c.gprs, c.sms, c.item), c.flags) << c.gprs << c.sms << c.item;
   }
-  window.fields.InputBox1 = -1;  // as a settings file can bring back
+  window.fields.input1_trigger = -1;  // as a settings file can bring back
   Write();
   EXPECT_EQ(tracker->received()[2], "GSM_SET_SMS,1,\0" "9125553311$"s);
 }
@@ -154,8 +157,8 @@ TEST_F(WriteTest, CounterModesOfBothInputs) {
   for (const Case& c : cases) {
     tracker->ClearReceived();
     window.fields = Configuration();
-    window.fields.Input1 = c.input1;
-    window.fields.Input2 = c.input2;
+    window.fields.input1_mode = c.input1;
+    window.fields.input2_mode = c.input2;
     Write(36);
     EXPECT_THAT(tracker->received(), ::testing::Contains(c.ntemp));
     EXPECT_THAT(tracker->received(), ::testing::Contains(c.ncount));
@@ -163,11 +166,11 @@ TEST_F(WriteTest, CounterModesOfBothInputs) {
 }
 
 TEST_F(WriteTest, EmptyNumbersAndTheRecordingMethod) {
-  window.fields.AkkNumber = Cp1251("89001234567");
-  window.fields.TelUp1 = Cp1251("");
-  window.fields.TelNum = Cp1251("");
-  window.fields.WriteMethod = 1;
-  window.fields.Edit6 = Cp1251("12345678");
+  window.fields.battery_phone = Cp1251("89001234567");
+  window.fields.answer_phone1 = Cp1251("");
+  window.fields.phone = Cp1251("");
+  window.fields.write_method = 1;
+  window.fields.server_password = Cp1251("12345678");
   Write();
   const auto& sent = tracker->received();
   EXPECT_THAT(sent, ::testing::Contains("GSM_SET_AKKNUM,89001234567$"));
@@ -294,67 +297,71 @@ TEST_F(WriteTest, NothingIsSentWhenAFieldIsNotReady) {
   const Case cases[] = {
       {"short PIN, no password",
        [](TrackerFields& f) {
-         f.PIN = Cp1251("123");
-         f.Edit6 = Cp1251("");
+         f.pin = Cp1251("123");
+         f.server_password = Cp1251("");
        },
        36, "Пожалуйста, введите PIN-код и пароль", true},
-      {"short PIN", [](TrackerFields& f) { f.PIN = Cp1251("123"); }, 36,
+      {"short PIN", [](TrackerFields& f) { f.pin = Cp1251("123"); }, 36,
        "Пожалуйста, введите PIN-код", true},
-      {"no password", [](TrackerFields& f) { f.Edit6 = Cp1251(""); }, 36,
+      {"no password", [](TrackerFields& f) { f.server_password = Cp1251(""); }, 36,
        "Пароль должем иметь как минимум 1 символ", true},
-      {"PIN with a letter", [](TrackerFields& f) { f.PIN = Cp1251("12a4"); }, 36,
+      {"PIN with a letter", [](TrackerFields& f) { f.pin = Cp1251("12a4"); }, 36,
        "Пожалуйста, введите PIN-код", true},
-      {"PIN too long", [](TrackerFields& f) { f.PIN = Cp1251("12345"); }, 36,
+      {"PIN too long", [](TrackerFields& f) { f.pin = Cp1251("12345"); }, 36,
        "Пожалуйста, введите PIN-код", true},
-      {"empty recording period", [](TrackerFields& f) { f.Edit1 = Cp1251(""); }, 36,
+      {"empty recording period", [](TrackerFields& f) { f.recording_period = Cp1251(""); }, 36,
        "box '' is not a valid integer value", false},
-      {"sending period not a number", [](TrackerFields& f) { f.Edit2 = Cp1251("12x"); }, 0,
+      {"sending period not a number", [](TrackerFields& f) { f.sending_period = Cp1251("12x"); }, 0,
        "box '12x' is not a valid integer value", false},
-      {"analog period", [](TrackerFields& f) { f.AnalogTime = text::Cp1251("час"); }, 30,
+      {"analog period", [](TrackerFields& f) { f.analog_period = text::Cp1251("час"); }, 30,
        "box 'час' is not a valid integer value", false},
-      {"counter period", [](TrackerFields& f) { f.CounterTime = Cp1251(""); }, 30,
+      {"counter period", [](TrackerFields& f) { f.counter_period = Cp1251(""); }, 30,
        "box '' is not a valid integer value", false},
-      {"no tracker detected", [](TrackerFields& f) { f.SerNum = Cp1251("-----"); }, 36,
+      {"no tracker detected", [](TrackerFields& f) { f.serial_number = Cp1251("-----"); }, 36,
        "box '-----' is not a valid integer value", false},
-      {"dollar in the APN", [](TrackerFields& f) { f.Apn = Cp1251("inter$net"); }, 36,
+      {"dollar in the APN", [](TrackerFields& f) { f.apn = Cp1251("inter$net"); }, 36,
        "Поле \"Точка доступа (APN)\" содержит недопустимый символ «$». Ничего не записано в "
        "устройство",
        false},
-      {"quote in the user", [](TrackerFields& f) { f.User = Cp1251("a\"b"); }, 36,
+      {"quote in the user", [](TrackerFields& f) { f.apn_user = Cp1251("a\"b"); }, 36,
        "Поле \"Имя пользователя (User)\" содержит недопустимый символ «\"». Ничего не записано в "
        "устройство",
        false},
-      {"control character in a phone", [](TrackerFields& f) { f.TelNum1 = Cp1251("91\t2"); }, 36,
+      {"control character in a phone", [](TrackerFields& f) { f.input1_phone = Cp1251("91\t2"); },
+       36,
        "Поле \"Номер телефона входа 1\" содержит управляющий символ. Ничего не записано в "
        "устройство",
        false},
-      {"negative recording period", [](TrackerFields& f) { f.Edit1 = Cp1251("-5"); }, 0,
+      {"negative recording period", [](TrackerFields& f) { f.recording_period = Cp1251("-5"); }, 0,
        "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
        "устройство",
        false},
-      {"recording period beyond 16 bits", [](TrackerFields& f) { f.Edit1 = Cp1251("65536"); }, 0,
+      {"recording period beyond 16 bits",
+       [](TrackerFields& f) { f.recording_period = Cp1251("65536"); }, 0,
        "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
        "устройство",
        false},
-      {"recording period with a sign", [](TrackerFields& f) { f.Edit1 = Cp1251("+5"); }, 0,
+      {"recording period with a sign", [](TrackerFields& f) { f.recording_period = Cp1251("+5"); },
+       0,
        "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
        "устройство",
        false},
       {"sending period beyond its five digits",
-       [](TrackerFields& f) { f.Edit2 = Cp1251("100000"); }, 0,
+       [](TrackerFields& f) { f.sending_period = Cp1251("100000"); }, 0,
        "Поле \"Период отсылки данных по GPRS\" должно содержать число от 0 до 99999. Ничего не "
        "записано в устройство",
        false},
-      {"negative analog period", [](TrackerFields& f) { f.AnalogTime = Cp1251("-1"); }, 30,
+      {"negative analog period", [](TrackerFields& f) { f.analog_period = Cp1251("-1"); }, 30,
        "Поле \"Период опроса аналоговых входов\" должно содержать число от 0 до 65535. Ничего не "
        "записано в устройство",
        false},
       {"counter period beyond 16 bits",
-       [](TrackerFields& f) { f.CounterTime = Cp1251("99999999"); }, 30,
+       [](TrackerFields& f) { f.counter_period = Cp1251("99999999"); }, 30,
        "Поле \"Период записи показаний счётчиков\" должно содержать число от 0 до 65535. Ничего "
        "не записано в устройство",
        false},
-      {"dollar in the server password", [](TrackerFields& f) { f.Edit6 = Cp1251("pa$s"); }, 36,
+      {"dollar in the server password",
+       [](TrackerFields& f) { f.server_password = Cp1251("pa$s"); }, 36,
        "Поле \"Пароль\" содержит недопустимый символ «$». Ничего не записано в устройство", false},
   };
   for (const Case& c : cases) {
@@ -374,18 +381,18 @@ TEST_F(WriteTest, NothingIsSentWhenAFieldIsNotReady) {
 }
 
 TEST_F(WriteTest, ValuesTheVersionDoesNotSendAreNotChecked) {
-  window.fields.AnalogTime = Cp1251("");
-  window.fields.CounterTime = Cp1251("-1");
-  window.fields.TelUp1 = Cp1251("$");
+  window.fields.analog_period = Cp1251("");
+  window.fields.counter_period = Cp1251("-1");
+  window.fields.answer_phone1 = Cp1251("$");
   Write(29);
   EXPECT_EQ(feedback.status, kWritten);
 }
 
 TEST_F(WriteTest, TheLargestNumbersEachCommandCarriesAreSent) {
-  window.fields.Edit1 = Cp1251("65535");
-  window.fields.Edit2 = Cp1251("99999");
-  window.fields.AnalogTime = Cp1251("0");
-  window.fields.CounterTime = Cp1251("65535");
+  window.fields.recording_period = Cp1251("65535");
+  window.fields.sending_period = Cp1251("99999");
+  window.fields.analog_period = Cp1251("0");
+  window.fields.counter_period = Cp1251("65535");
   Write();
   EXPECT_EQ(feedback.status, kWritten);
   const std::vector<std::string>& sent = tracker->received();

@@ -10,8 +10,8 @@
 namespace {
 
 using pelicon::app::ToCp1251;
-using pelicon::device::InputMode;
-using pelicon::device::TrackerFields;
+using pelicon::config::InputMode;
+using pelicon::config::TrackerFields;
 using pelicon::text::Cp1251;
 using pelicon::text::Cp1251String;
 
@@ -20,46 +20,46 @@ Cp1251String Bytes(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8));
 // A configuration in which every field differs from the window's initial one.
 TrackerFields Configured() {
   TrackerFields f;
-  f.TelNum = Cp1251("+79125553311");
-  f.PIN = Cp1251("0000");
-  f.USSD = Cp1251("#105#");
-  f.Apn = Cp1251("apn.example");
-  f.User = Bytes("пользователь");
-  f.Password = Bytes("пароль");
-  f.InputBox1 = 1;
-  f.InputBox2 = 1;
-  f.GPRS1 = true;
-  f.GPRS2 = true;
-  f.SMS1 = true;
-  f.SMS2 = true;
-  f.TelNum1 = Cp1251("9125550001");
-  f.TelNum2 = Cp1251("9125550002");
-  f.AnalogTime = Cp1251("60");
-  f.CounterTime = Cp1251("120");
-  f.Input1 = InputMode::kPeriodic;
-  f.Input2 = InputMode::kCumulative;
-  f.Edit6 = Bytes("ключ");
-  f.ip = Cp1251("198.51.100.7");
-  f.port = Cp1251("5000");
-  f.WriteMethod = 0;
-  f.Edit1 = Cp1251("30");
-  f.Edit2 = Cp1251("600");
-  f.AkkNumber = Cp1251("5553311");
-  f.UnReadBox = true;
-  f.TelUp1 = Cp1251("111");
-  f.TelUp2 = Cp1251("222");
-  f.SerNum = Cp1251("00042");
+  f.phone = Cp1251("+79125553311");
+  f.pin = Cp1251("0000");
+  f.ussd = Cp1251("#105#");
+  f.apn = Cp1251("apn.example");
+  f.apn_user = Bytes("пользователь");
+  f.apn_password = Bytes("пароль");
+  f.input1_trigger = 1;
+  f.input2_trigger = 1;
+  f.input1_gprs = true;
+  f.input2_gprs = true;
+  f.input1_sms = true;
+  f.input2_sms = true;
+  f.input1_phone = Cp1251("9125550001");
+  f.input2_phone = Cp1251("9125550002");
+  f.analog_period = Cp1251("60");
+  f.counter_period = Cp1251("120");
+  f.input1_mode = InputMode::kPeriodic;
+  f.input2_mode = InputMode::kCumulative;
+  f.server_password = Bytes("ключ");
+  f.server_address = Cp1251("198.51.100.7");
+  f.server_port = Cp1251("5000");
+  f.write_method = 0;
+  f.recording_period = Cp1251("30");
+  f.sending_period = Cp1251("600");
+  f.battery_phone = Cp1251("5553311");
+  f.skip_reading = true;
+  f.answer_phone1 = Cp1251("111");
+  f.answer_phone2 = Cp1251("222");
+  f.serial_number = Cp1251("00042");
   return f;
 }
 
 TEST_F(FormFixture, FieldsOfAFreshWindow) {
   const TrackerFields f = form->ReadFields();
   TrackerFields expected;
-  expected.AnalogTime = Cp1251("3600");
-  expected.CounterTime = Cp1251("3600");
-  expected.ip = Cp1251("192.0.2.10");
-  expected.port = Cp1251("2225");
-  expected.SerNum = Cp1251("-----");
+  expected.analog_period = Cp1251("3600");
+  expected.counter_period = Cp1251("3600");
+  expected.server_address = Cp1251("192.0.2.10");
+  expected.server_port = Cp1251("2225");
+  expected.serial_number = Cp1251("-----");
   EXPECT_EQ(f, expected);
 }
 
@@ -92,7 +92,7 @@ TEST_F(FormFixture, ApplyingWritesOnlyWhatDiffers) {
 
   // A configuration read from a tracker that changes User switches the operator to "Другой".
   TrackerFields changed = Configured();
-  changed.User = Cp1251("other");
+  changed.apn_user = Cp1251("other");
   form->ApplyFields(changed);
   int changes = 0;
   for (const auto& spy : spies) changes += static_cast<int>(spy->count());
@@ -106,17 +106,17 @@ TEST_F(FormFixture, InputModesIncludingNone) {
   for (InputMode one : modes) {
     for (InputMode two : modes) {
       TrackerFields f = form->ReadFields();
-      f.Input1 = one;
-      f.Input2 = two;
+      f.input1_mode = one;
+      f.input2_mode = two;
       form->ApplyFields(f);
       const TrackerFields read = form->ReadFields();
-      EXPECT_EQ(read.Input1, one);
-      EXPECT_EQ(read.Input2, two);
+      EXPECT_EQ(read.input1_mode, one);
+      EXPECT_EQ(read.input2_mode, two);
     }
   }
   // After the program left no mode checked, the buttons are exclusive again.
   TrackerFields f = form->ReadFields();
-  f.Input2 = InputMode::kNone;
+  f.input2_mode = InputMode::kNone;
   form->ApplyFields(f);
   form->CheckBox2->setChecked(true);
   form->TempBox2->setChecked(true);
@@ -126,18 +126,18 @@ TEST_F(FormFixture, InputModesIncludingNone) {
 
 TEST_F(FormFixture, ListEntriesOutsideTheListsReadAsNone) {
   TrackerFields f = form->ReadFields();
-  f.InputBox2 = -1;
-  f.WriteMethod = -1;
+  f.input2_trigger = -1;
+  f.write_method = -1;
   form->ApplyFields(f);
   EXPECT_EQ(form->InputBox2->currentText(), QString());
-  EXPECT_EQ(form->ReadFields().InputBox2, -1);
-  EXPECT_EQ(form->ReadFields().WriteMethod, -1);
+  EXPECT_EQ(form->ReadFields().input2_trigger, -1);
+  EXPECT_EQ(form->ReadFields().write_method, -1);
 
   // A text typed into the list's field that names no entry.
   form->InputBox1->setEditText(QStringLiteral("?"));
-  EXPECT_EQ(form->ReadFields().InputBox1, -1);
+  EXPECT_EQ(form->ReadFields().input1_trigger, -1);
   form->InputBox1->setEditText(QString::fromUtf8("Питание (+)"));
-  EXPECT_EQ(form->ReadFields().InputBox1, 1);
+  EXPECT_EQ(form->ReadFields().input1_trigger, 1);
 }
 
 }  // namespace

@@ -278,12 +278,12 @@ TEST_F(SettingsFile, TrackerValuesBecomeDefaultsExceptTheGprsTexts) {
   StartWith("[APN]\nApnDef=my.apn\nUserDef=me\nPasswordDef=secret\n[SERVER]\nIP=10.0.0.1\n");
 
   // A read from a tracker puts its values into the fields.
-  pelicon::device::TrackerFields fields = form->ReadFields();
-  fields.ip = Cp1251("198.51.100.7");
-  fields.Edit1 = Cp1251("30");
-  fields.AkkNumber = Cp1251("5553311");
-  fields.Apn = Cp1251("tracker.apn");
-  fields.User = Cp1251("tracker");
+  pelicon::config::TrackerFields fields = form->ReadFields();
+  fields.server_address = Cp1251("198.51.100.7");
+  fields.recording_period = Cp1251("30");
+  fields.battery_phone = Cp1251("5553311");
+  fields.apn = Cp1251("tracker.apn");
+  fields.apn_user = Cp1251("tracker");
   form->ApplyFields(fields);
   // Then the user types into Password.
   QTest::keyClicks(form->Password, U("2"));
