@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/qt_text.h"
+#include "config/settings_table.h"
 #include "database/device_list.h"
 #include "device/detection.h"
 #include "device/read_operation.h"
@@ -134,22 +135,25 @@ bool TPeliconForm::Button1Click(QObject*) {
 }
 
 void TPeliconForm::ApplyVersionGates() {
-  const device::VersionGates gates = device::GatesFor(FirmwareVersion);
-  Panel1->setEnabled(gates.inputs_panel);
+  const bool inputs_panel = FirmwareVersion >= config::kInputsPanelSince;
+  Panel1->setEnabled(inputs_panel);
   QPalette palette = Panel1->palette();
-  palette.setColor(QPalette::Window, gates.inputs_panel ? palette.color(QPalette::Base)
-                                                        : palette.color(QPalette::Button));
+  palette.setColor(QPalette::Window,
+                   inputs_panel ? palette.color(QPalette::Base) : palette.color(QPalette::Button));
   Panel1->setPalette(palette);
   Panel1->setAutoFillBackground(true);
-  AnalogTime->setEnabled(gates.analog_and_counter_time);
-  CounterTime->setEnabled(gates.analog_and_counter_time);
-  CheckBox1->setEnabled(gates.counters_and_akk_number);
-  CheckBox2->setEnabled(gates.counters_and_akk_number);
-  AkkNumber->setEnabled(gates.counters_and_akk_number);
-  TempBox1->setEnabled(gates.periodic_and_voice);
-  TempBox2->setEnabled(gates.periodic_and_voice);
-  TelUp1->setEnabled(gates.periodic_and_voice);
-  TelUp2->setEnabled(gates.periodic_and_voice);
+  const auto supported = [this](config::SettingId id) {
+    return config::SupportedBy(id, FirmwareVersion);
+  };
+  AnalogTime->setEnabled(supported(config::SettingId::kAnalogPeriod));
+  CounterTime->setEnabled(supported(config::SettingId::kCounterPeriod));
+  CheckBox1->setEnabled(supported(config::SettingId::kInput1Cumulative));
+  CheckBox2->setEnabled(supported(config::SettingId::kInput2Cumulative));
+  AkkNumber->setEnabled(supported(config::SettingId::kBatteryPhone));
+  TempBox1->setEnabled(supported(config::SettingId::kInput1Periodic));
+  TempBox2->setEnabled(supported(config::SettingId::kInput2Periodic));
+  TelUp1->setEnabled(supported(config::SettingId::kAnswerPhone1));
+  TelUp2->setEnabled(supported(config::SettingId::kAnswerPhone2));
 }
 
 void TPeliconForm::Button5Click() {

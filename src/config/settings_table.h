@@ -249,6 +249,9 @@ constexpr ValueKind KindOf(SettingId id) {
   return ValueKind::kFlag;
 }
 
+// The window offers the inputs panel from firmware 2.1; what stands on it has its own version.
+inline constexpr int kInputsPanelSince = 21;
+
 // Whether a tracker with this firmware version reads and takes the setting.
 constexpr bool SupportedBy(SettingId id, int firmware_version) {
   return firmware_version >= Declaration(id).since_version;

@@ -17,6 +17,9 @@ namespace pelicon::device {
 
 constexpr int kMaxAttempts = 10;
 
+// What a step that failed does to its operation.
+enum class Then : std::uint8_t { kStop, kGoOn };
+
 struct RetryPauses {
   std::uint32_t after_failure_ms = 100;  // after each failed attempt
   bool after_last = true;                // also after the tenth
@@ -25,11 +28,11 @@ struct RetryPauses {
 
 struct StepRequest {
   // Composes the command; called again for every attempt.
-  std::function<text::Cp1251String()> compose;
+  std::function<text::Cp1251String()> compose = {};
   std::uint32_t reply_size = 0;
   // Whether the received bytes count as the reply; by default, all reply_size bytes arrived.
-  std::function<bool(std::string_view received)> counts;
-  RetryPauses pauses;
+  std::function<bool(std::string_view received)> counts = {};
+  RetryPauses pauses = {};
 };
 
 // Runs the exchange; the received reply, or nothing after ten failed attempts.

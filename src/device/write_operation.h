@@ -1,12 +1,14 @@
 #pragma once
-// Writing the window's settings to the tracker: a fixed sequence of setting commands, the optional
-// ones chosen by the firmware version; the tracker is recorded in the database once its server
-// password has been accepted, and the recording method is sent last.
+// Writing the window's settings to the tracker: the steps of write_steps.h in their order, the
+// optional ones chosen by the firmware version; the tracker is recorded in the database once its
+// server password has been accepted, and the recording method is sent last.
 
 #include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
 #include "device/link.h"
+#include "device/write_steps.h"
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
@@ -25,9 +27,6 @@ class WriteHost {
 };
 
 constexpr std::size_t kServerPasswordLength = 8;
-
-// The input flags byte of one input: GPRS and SMS reporting and the trigger level item (-1: none).
-unsigned char InputFlags(bool gprs, bool sms, int trigger_item);
 
 void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
                         int firmware_version);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/settings_table.h"
 #include "device/operation_fixture.h"
 #include "sim/faults.h"
 
@@ -44,7 +45,9 @@ TEST_F(ReadTest, TheVersionDecidesWhichSettingsAreAskedAndWhichControlsWork) {
     const char* version;
     int number;
     std::vector<std::string> then;
-    VersionGates gates;
+    struct {
+      bool inputs_panel, analog_and_counter_time, counters_and_akk_number, periodic_and_voice;
+    } gates;
   };
   const Case cases[] = {
       {"RIZE-2.0g", 20,
@@ -79,11 +82,20 @@ TEST_F(ReadTest, TheVersionDecidesWhichSettingsAreAskedAndWhichControlsWork) {
     std::vector<std::string> expected = always_first;
     expected.insert(expected.end(), c.then.begin(), c.then.end());
     EXPECT_THAT(Names(tracker.received()), ElementsAreArray(expected));
-    const VersionGates gates = GatesFor(c.number);
-    EXPECT_EQ(gates.inputs_panel, c.gates.inputs_panel);
-    EXPECT_EQ(gates.analog_and_counter_time, c.gates.analog_and_counter_time);
-    EXPECT_EQ(gates.counters_and_akk_number, c.gates.counters_and_akk_number);
-    EXPECT_EQ(gates.periodic_and_voice, c.gates.periodic_and_voice);
+    using config::SettingId;
+    const auto supported = [&c](SettingId id) { return config::SupportedBy(id, c.number); };
+    EXPECT_EQ(c.number >= config::kInputsPanelSince, c.gates.inputs_panel);
+    for (const SettingId id : {SettingId::kAnalogPeriod, SettingId::kCounterPeriod}) {
+      EXPECT_EQ(supported(id), c.gates.analog_and_counter_time);
+    }
+    for (const SettingId id :
+         {SettingId::kInput1Cumulative, SettingId::kInput2Cumulative, SettingId::kBatteryPhone}) {
+      EXPECT_EQ(supported(id), c.gates.counters_and_akk_number);
+    }
+    for (const SettingId id : {SettingId::kInput1Periodic, SettingId::kInput2Periodic,
+                               SettingId::kAnswerPhone1, SettingId::kAnswerPhone2}) {
+      EXPECT_EQ(supported(id), c.gates.periodic_and_voice);
+    }
     EXPECT_EQ(feedback.status, kRead);
     EXPECT_FALSE(feedback.red);
     EXPECT_FALSE(fresh_bus.Record("00042").open);

@@ -22,39 +22,7 @@ using text::Cp1251;
 const char* const kWritten = "Данные успешно записаны в устройство";
 const char* const kGiveUp = "Ошибка отправки данных устройству";
 
-
-// A configuration as a technician fills it in.
-TrackerFields Configuration() {
-  TrackerFields f;
-  f.server_address = Cp1251("192.0.2.10");
-  f.server_port = Cp1251("2225");
-  f.apn = Cp1251("internet.beeline.ru");
-  f.apn_user = Cp1251("beeline");
-  f.apn_password = Cp1251("vortlan");
-  f.input1_gprs = true;
-  f.input1_trigger = 1;
-  f.input1_phone = Cp1251("9125553311");
-  f.input2_sms = true;
-  f.input2_gprs = true;
-  f.input2_trigger = 0;
-  f.input2_phone = Cp1251("");
-  f.serial_number = Cp1251("00042");
-  f.pin = Cp1251("1234");
-  f.phone = Cp1251("5553311");
-  f.battery_phone = Cp1251("");
-  f.answer_phone1 = Cp1251("9125550000");
-  f.answer_phone2 = Cp1251("");
-  f.input1_mode = InputMode::kPeriodic;
-  f.input2_mode = InputMode::kNormal;
-  f.recording_period = Cp1251("30");
-  f.sending_period = Cp1251("120");
-  f.analog_period = Cp1251("3600");
-  f.counter_period = Cp1251("600");
-  f.server_password = Cp1251("abc");
-  f.write_method = 0;
-  return f;
-}
-
+using testing::Configuration;
 using testing::FakeWindow;
 
 class WriteTest : public testing::OperationFixture {
