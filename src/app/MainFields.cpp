@@ -10,13 +10,10 @@ namespace {
 
 using pelicon::app::EntryOf;
 using pelicon::app::SetCheckedIfChanged;
+using pelicon::app::SetEntryIfChanged;
 using pelicon::app::SetTextIfChanged;
 using pelicon::app::ToCp1251;
 using pelicon::config::InputMode;
-
-void SetEntry(QComboBox* list, int entry) {
-  if (EntryOf(list) != entry || list->currentIndex() != entry) list->setCurrentIndex(entry);
-}
 
 struct ModeButtons {
   QAbstractButton* normal;
@@ -104,8 +101,8 @@ void TPeliconForm::ApplyFields(const pelicon::config::TrackerFields& fields) {
   SetTextIfChanged(User, fields.apn_user);
   SetTextIfChanged(Password, fields.apn_password);
 
-  SetEntry(InputBox1, fields.input1_trigger);
-  SetEntry(InputBox2, fields.input2_trigger);
+  SetEntryIfChanged(InputBox1, fields.input1_trigger);
+  SetEntryIfChanged(InputBox2, fields.input2_trigger);
   SetCheckedIfChanged(GPRS1, fields.input1_gprs);
   SetCheckedIfChanged(GPRS2, fields.input2_gprs);
   SetCheckedIfChanged(SMS1, fields.input1_sms);
@@ -121,7 +118,7 @@ void TPeliconForm::ApplyFields(const pelicon::config::TrackerFields& fields) {
   SetTextIfChanged(ip, fields.server_address);
   SetTextIfChanged(port, fields.server_port);
 
-  SetEntry(WriteMethod, fields.write_method);
+  SetEntryIfChanged(WriteMethod, fields.write_method);
   SetTextIfChanged(Edit1, fields.recording_period);
   SetTextIfChanged(Edit2, fields.sending_period);
 

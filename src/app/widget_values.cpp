@@ -23,6 +23,11 @@ void SetCheckedIfChanged(QAbstractButton* box, bool checked) {
   if (box->isChecked() != checked) box->setChecked(checked);
 }
 
+void SetEntryIfChanged(QComboBox* list, int entry) {
+  if (entry < 0 || entry >= list->count()) entry = -1;
+  if (EntryOf(list) != entry || list->currentIndex() != entry) list->setCurrentIndex(entry);
+}
+
 int EntryOf(const QComboBox* list) {
   return list->findText(list->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
 }

@@ -44,7 +44,8 @@ std::string SaveDatabaseIn(const fs::path& folder, int amount) {
 std::string SaveSettingsIn(const fs::path& folder, int amount) {
   settings::IniFile ini(folder / "pelicon.ini");
   settings::SettingsValues values;
-  values.TelNum1 = text::Cp1251String(std::string(static_cast<std::size_t>(amount) * 100, '7'));
+  values.tracker.Set(config::SettingId::kInput1Phone,
+                     text::Cp1251String(std::string(static_cast<std::size_t>(amount) * 100, '7')));
   return settings::SaveSettings(ini, values) ? ""
                                              : settings::UnableToWriteMessage(ini.Path().string());
 }
