@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "database/record_layout.h"
 #include "text/cp1251.h"
 #include "text/integer_text.h"
 
 namespace pelicon::database {
 namespace {
 
+// Every column starts at a tab and a blank; a tab and a blank end the line.
 void AppendColumn(std::string& line, std::string_view value) {
   line += "\t ";
   line += value;
@@ -16,24 +18,23 @@ void AppendColumn(std::string& line, std::string_view value) {
 }  // namespace
 
 text::Cp1251String DisplayHeader() {
-  return text::Cp1251(
-      "\tСер. \t Пароль\t Телефон\t PIN\t APN\t APN User\t APN Password\t IP\t Порт\t USSD\t"
-      " Т записи\t Т отсылки\t ");
+  std::string header = "\tСер. ";
+  for (const ListColumn& column : kListColumns) AppendColumn(header, column.caption);
+  header += "\t ";
+  return text::Cp1251(header);
 }
 
 text::Cp1251String DisplayLine(const DeviceRecord& record) {
+  const RecordValues values = ValuesOf(record);
   std::string line = "\t" + std::to_string(record.SerialNumber);
-  AppendColumn(line, FieldText(record.ServerPassword));
-  AppendColumn(line, FieldText(record.TelNumber));
-  AppendColumn(line, FieldText(record.Pin));
-  AppendColumn(line, FieldText(record.ApnName));
-  AppendColumn(line, FieldText(record.ApnUser));
-  AppendColumn(line, FieldText(record.ApnPassword));
-  AppendColumn(line, FieldText(record.ServerIp));
-  AppendColumn(line, FieldText(record.ServerPort));
-  AppendColumn(line, FieldText(record.UssdCode));
-  AppendColumn(line, std::to_string(record.PeriodWrite));
-  AppendColumn(line, std::to_string(record.PeriodSend));
+  for (const ListColumn& column : kListColumns) {
+    const RecordField& field = FieldOf(column.setting);
+    if (field.text != nullptr) {
+      AppendColumn(line, values.*field.text);
+    } else {
+      AppendColumn(line, std::to_string(values.*field.number));
+    }
+  }
   line += "\t ";
   return text::Cp1251String(std::move(line));
 }

@@ -5,6 +5,7 @@
 #include "database/device_record.h"
 #include "database/load_database.h"
 #include "database/merge_changes.h"
+#include "database/record_layout.h"
 #include "files/atomic_file.h"
 #include "text/cp1251.h"
 
@@ -23,30 +24,21 @@ std::string Heading(const DeviceList& list) {
          " records\r\n";
 }
 
+// "00012:", then every field as "KEY=value", a ";" and a tab between them.
 void AppendRecordLine(std::string& out, const DeviceRecord& r) {
+  const RecordValues values = ValuesOf(r);
   out += Number("%05d", r.SerialNumber);
-  out += ":\tPASSWORD=";
-  out += FieldText(r.ServerPassword);
-  out += ";\tTELNUM=";
-  out += FieldText(r.TelNumber);
-  out += ";\tPIN=";
-  out += FieldText(r.Pin);
-  out += ";\tPERIODWR=";
-  out += Number("%d", r.PeriodWrite);
-  out += ";\tPERIODSEND=";
-  out += Number("%d", r.PeriodSend);
-  out += ";\tAPNAPN=";
-  out += FieldText(r.ApnName);
-  out += ";\tAPNUSR=";
-  out += FieldText(r.ApnUser);
-  out += ";\tAPNPWD=";
-  out += FieldText(r.ApnPassword);
-  out += ";\tIP=";
-  out += FieldText(r.ServerIp);
-  out += ";\tPORT=";
-  out += FieldText(r.ServerPort);
-  out += ";\tUSSD=";
-  out += FieldText(r.UssdCode);
+  out += ":\t";
+  for (std::size_t i = 0; i < kRecordLine.size(); ++i) {
+    const RecordField& field = kRecordLine[i];
+    if (i > 0) out += ";\t";
+    out += kRecordKeys[i];
+    if (field.text != nullptr) {
+      out += values.*field.text;
+    } else {
+      out += Number("%d", values.*field.number);
+    }
+  }
   out += "\r\n";
 }
 
