@@ -3,6 +3,7 @@
 #include <QPalette>
 
 #include "app/Main.h"
+#include "app/field_controls.h"
 #include "app/qt_text.h"
 #include "config/settings_table.h"
 #include "database/device_list.h"
@@ -142,18 +143,7 @@ void TPeliconForm::ApplyVersionGates() {
                    inputs_panel ? palette.color(QPalette::Base) : palette.color(QPalette::Button));
   Panel1->setPalette(palette);
   Panel1->setAutoFillBackground(true);
-  const auto supported = [this](config::SettingId id) {
-    return config::SupportedBy(id, FirmwareVersion);
-  };
-  AnalogTime->setEnabled(supported(config::SettingId::kAnalogPeriod));
-  CounterTime->setEnabled(supported(config::SettingId::kCounterPeriod));
-  CheckBox1->setEnabled(supported(config::SettingId::kInput1Cumulative));
-  CheckBox2->setEnabled(supported(config::SettingId::kInput2Cumulative));
-  AkkNumber->setEnabled(supported(config::SettingId::kBatteryPhone));
-  TempBox1->setEnabled(supported(config::SettingId::kInput1Periodic));
-  TempBox2->setEnabled(supported(config::SettingId::kInput2Periodic));
-  TelUp1->setEnabled(supported(config::SettingId::kAnswerPhone1));
-  TelUp2->setEnabled(supported(config::SettingId::kAnswerPhone2));
+  pelicon::app::EnableForVersion(pelicon::app::FieldControls(*this), FirmwareVersion);
 }
 
 void TPeliconForm::Button5Click() {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <map>
+#include <set>
 
+#include "app/field_controls.h"
 #include "app/qt_text.h"
 #include "window/form_fixture.h"
 
@@ -50,6 +53,31 @@ TrackerFields Configured() {
   f.answer_phone2 = Cp1251("222");
   f.serial_number = Cp1251("00042");
   return f;
+}
+
+// Every declared setting is shown by one control of the window, and each control shows one.
+TEST_F(FormFixture, EverySettingHasAControlOfItsOwn) {
+  std::map<pelicon::config::SettingId, int> shown;
+  std::set<const QWidget*> controls;
+  int rows = 0;
+  for (const pelicon::app::FieldControl& row : pelicon::app::FieldControls(*form)) {
+    if (const auto* one = std::get_if<pelicon::app::SettingControl>(&row)) {
+      ++shown[one->setting];
+      controls.insert(one->control);
+      ++rows;
+    } else {
+      const auto& group = std::get<pelicon::app::ModeButtons>(row);
+      ++shown[group.cumulative_flag];
+      ++shown[group.periodic_flag];
+      controls.insert({group.normal, group.cumulative, group.periodic});
+      rows += 3;
+    }
+  }
+  for (const pelicon::config::SettingDecl& setting : pelicon::config::kSettings) {
+    EXPECT_EQ(shown[setting.id], 1) << setting.name;
+  }
+  EXPECT_EQ(static_cast<int>(controls.size()), rows);
+  EXPECT_EQ(controls.count(nullptr), 0u);
 }
 
 TEST_F(FormFixture, FieldsOfAFreshWindow) {
