@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/database_name.h"
 #include "app/device_watch.h"
 #include "app/services.h"
 #include "config/tracker_fields.h"
@@ -51,8 +52,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool Expanded = false;
   // The lines of the database list (line 0 is the column header).
   QStringList DisplayLines;
-  // Full path of the current database file.
-  QString LastDbPath;
+  // The current database file: its full path (LastDbPath), whether it is chosen, remembered or
+  // shown, and the captions that name it.
+  pelicon::app::DatabaseName DbName;
   // The USB link: DeviceHandle, BytesTransferred and CommandText live in it.
   pelicon::device::Link link;
   // The settings file, and its copy in the user's configuration folder, which is written when the
@@ -123,6 +125,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void ListClick();
   void ShowClick();
   bool ChooseDatabaseToOpen();
+  // The last database of the settings file becomes current: OpenLast names it, and it is shown
+  // once it loads.
+  void RememberDatabase(const QString& path);
+  // DbFileName, OpenLast and FullFileName as DbName says.
+  void ShowDatabaseName();
   bool ChooseDatabaseToSave();
   // Before the list is closed or read again: while it has changes that are in no file, asks
   // whether to save them. False when the user cancels or the save fails: nothing is to change.

@@ -19,7 +19,6 @@
 namespace {
 
 using pelicon::app::EntryOf;
-using pelicon::app::FileNameOf;
 using pelicon::app::FilesystemPath;
 using pelicon::app::SetEntryIfChanged;
 using pelicon::app::ToCp1251;
@@ -48,15 +47,9 @@ void TPeliconForm::FormShow() {
   SetEntryIfChanged(OperatorList, values.Operator);
   OperatorListChange();
 
-  // The last database file; a name without any "." is taken as a database name without its
-  // extension. Until the file has loaded, no name is shown as the current one.
-  LastDbPath = QString::fromStdString(pelicon::settings::LastDatabasePath(values));
-  if (!LastDbPath.isEmpty()) {
-    if (!LastDbPath.contains(QLatin1Char('.'))) LastDbPath += QStringLiteral(".qvt");
-    DbFileName->setText(FileNameOf(LastDbPath));
-    OpenLast->setText(QStringLiteral("Открыть: ") + DbFileName->text());
-    DbFileName->setText(QString());
-  }
+  // The last database file. Until it has loaded, no name is shown as the current one.
+  const QString last = QString::fromStdString(pelicon::settings::LastDatabasePath(values));
+  if (!last.isEmpty()) RememberDatabase(last);
 
   // Reopens it, or asks for one when none is remembered.
   OpenLastClick();
@@ -78,7 +71,7 @@ void TPeliconForm::FormDestroy() {
   SettingsValues values;
   pelicon::settings::TakeFromFields(values, fields);
   values.Operator = EntryOf(OperatorList);
-  pelicon::settings::SetLastDatabasePath(values, LastDbPath.toStdString());
+  pelicon::settings::SetLastDatabasePath(values, DbName.LastDbPath().toStdString());
 
   // A settings file that cannot be written is saved whole as the copy in the user's configuration
   // folder, which is read from then on. The keys after one that cannot be written are not written;

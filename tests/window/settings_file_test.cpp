@@ -117,7 +117,7 @@ TEST_F(SettingsFile, FirstRunWithoutAFileShowsEveryDefaultAndAsksForADatabase) {
   EXPECT_EQ(form->OperatorList->currentText(), U("Другой"));
   EXPECT_EQ(form->OpenLast->text(), U("Открыть: ..."));
   EXPECT_EQ(form->DbFileName->text(), U("..."));
-  EXPECT_TRUE(form->LastDbPath.isEmpty());
+  EXPECT_TRUE(form->DbName.LastDbPath().isEmpty());
   EXPECT_EQ(dialogs.open_starts.size(), 1) << "no database remembered: the open dialog is shown";
   EXPECT_FALSE(form->Expanded);
 }
@@ -198,9 +198,9 @@ TEST_F(SettingsFile, StoredValuesAreShownAndSavedBack) {
       {"[NET]\nOperator=$2\n", [](auto& f) { return f.OperatorList->currentText(); }, "Мегафон",
        "NET", "Operator", "2"},
       // A database name without any "." gets its extension, and keeps it.
-      {"[FILE]\nLastRoziDB=C:\\Данные\\машины\n", [](auto& f) { return f.LastDbPath; },
+      {"[FILE]\nLastRoziDB=C:\\Данные\\машины\n", [](auto& f) { return f.DbName.LastDbPath(); },
        "C:\\Данные\\машины.qvt", "FILE", "LastRoziDB", "C:\\Данные\\машины.qvt"},
-      {"[FILE]\nLastRoziDB=D:\\base.old\\cars\n", [](auto& f) { return f.LastDbPath; },
+      {"[FILE]\nLastRoziDB=D:\\base.old\\cars\n", [](auto& f) { return f.DbName.LastDbPath(); },
        "D:\\base.old\\cars", "FILE", "LastRoziDB", "D:\\base.old\\cars"},
   };
   for (const ValueCase& c : cases) {
@@ -393,7 +393,7 @@ TEST_F(SettingsFile, ADatabasePathTheCodePageCannotCarryIsReopenedNextTime) {
 
   MakeForm();
   ShowAndSettle();
-  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->DbName.LastDbPath(), path);
   EXPECT_EQ(form->CommandInfo->text(), U("Файл cars.qvt открыт"));
   EXPECT_EQ(dialogs.open_starts.size(), 1) << "no open dialog at the second start";
 }
