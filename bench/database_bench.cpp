@@ -81,7 +81,8 @@ Times SaveTimes(const database::DeviceList& list, const std::filesystem::path& f
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const double t0 = bench::WallSeconds();
-    const auto saved = database::SaveDatabase(list, folder / "flushed.qvt", text::Cp1251String("flushed.qvt"));
+    const auto saved =
+        database::SaveDatabase(list, folder / "flushed.qvt", text::Cp1251String("flushed.qvt"));
     times.push_back(bench::WallSeconds() - t0);
     if (saved.code != database::SaveCode::kSaved) std::abort();
   }
