@@ -3,6 +3,8 @@
 // optional ones chosen by the firmware version; the tracker is recorded in the database once its
 // server password has been accepted, and the recording method is sent last.
 
+#include <stop_token>
+
 #include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
@@ -28,7 +30,18 @@ class WriteHost {
 
 constexpr std::size_t kServerPasswordLength = 8;
 
-void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                        int firmware_version);
+struct WriteOutcome {
+  // Every step ran and the last one was accepted: the success message stands.
+  bool written = false;
+  // The write was stopped through its stop token: the link is closed and the status line says at
+  // which step, and whether the tracker had been recorded.
+  bool cancelled = false;
+};
+
+// Checks the fields, opens the link, writes, closes it. Status texts, colours and progress go to
+// `feedback`. A stop requested through `stop` ends the write at the next exchange boundary; a
+// write stopped before the tracker is recorded records nothing.
+WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
+                                int firmware_version, std::stop_token stop = {});
 
 }  // namespace pelicon::device
