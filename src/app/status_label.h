@@ -1,7 +1,8 @@
 #pragma once
 // The status line: a label of fixed size whose message is always shown whole. When the text does
 // not fit in its lines, the lines close up to the font's own height, as the bitmap fonts of the
-// original look had them, and only when that is not enough either does the text get smaller.
+// original look had them, and only when that is not enough either does the text get smaller. A
+// line break in the text ("\n") begins a new line.
 
 #include <QLabel>
 
