@@ -84,7 +84,7 @@ void FillServerPassword(WriteHost& host) {
 }
 
 // A write stopped from outside: the link is closed first, then the status line says what was done.
-WriteOutcome Cancelled(Link& link, Feedback& feedback, const Position& at) {
+WriteOutcome Cancelled(Link& link, Feedback& feedback, const Position& at, WriteOutcome outcome) {
   link.CloseLink();
   std::string text = "Запись прервана";
   if (!at.sent) {
@@ -95,36 +95,39 @@ WriteOutcome Cancelled(Link& link, Feedback& feedback, const Position& at) {
     text += at.recorded ? "; прибор уже записан в базу" : ", в базу ничего не записано";
   }
   ShowRed(feedback, Cp1251(text));
-  return {.cancelled = true};
+  outcome.cancelled = true;
+  return outcome;
 }
 
 }  // namespace
 
 WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
                                 int firmware_version, std::stop_token stop) {
+  WriteOutcome outcome;
   if (const auto failure = ValidateForWrite(host.Fields(), firmware_version)) {
     if (failure->kind == ValidationFailure::Kind::kErrorBox) {
       feedback.ErrorBox(failure->text);
-      return {};
+      return outcome;
     }
     if (failure->disable_write) host.EnableWrite(false);
     ShowRed(feedback, failure->text);
-    return {};
+    return outcome;
   }
+  outcome.validated = true;
   Position at;
   for (const WriteStep& step : WriteSteps()) {
     if (firmware_version >= SinceVersion(step)) ++at.steps;
   }
-  if (stop.stop_requested()) return Cancelled(link, feedback, at);
+  if (stop.stop_requested()) return Cancelled(link, feedback, at, outcome);
   if (!link.OpenLink()) {
     ShowRed(feedback, Cp1251(OpenFailureText(link.LastOpenStatus(), "Ошибка при открытии USB")));
-    return {};
+    return outcome;
   }
 
   for (const WriteStep& step : WriteSteps()) {
     if (firmware_version < SinceVersion(step)) continue;
     ++at.step;
-    if (stop.stop_requested()) return Cancelled(link, feedback, at);
+    if (stop.stop_requested()) return Cancelled(link, feedback, at, outcome);
     switch (step.before) {
       case Before::kNothing:
         break;
@@ -134,7 +137,7 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
       case Before::kRecordDevice:
         if (!host.RecordDevice(host.Fields())) {
           link.CloseLink();
-          return {};
+          return outcome;
         }
         at.recorded = true;
         break;
@@ -145,15 +148,16 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
         break;
       case StepResult::kStopped:
         link.CloseLink();
-        return {};
+        return outcome;
       case StepResult::kCancelled:
-        return Cancelled(link, feedback, at);
+        return Cancelled(link, feedback, at, outcome);
     }
   }
   feedback.SetStatusColor(StatusColor::kBlack);
   feedback.SetStatus(Cp1251("Данные успешно записаны в устройство"));
   link.CloseLink();
-  return {.written = true};
+  outcome.ok = true;
+  return outcome;
 }
 
 }  // namespace pelicon::device

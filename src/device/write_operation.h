@@ -31,8 +31,10 @@ class WriteHost {
 constexpr std::size_t kServerPasswordLength = 8;
 
 struct WriteOutcome {
-  // Every step ran and the last one was accepted: the success message stands.
-  bool written = false;
+  // The checks before the write let it through: the link was opened, or tried.
+  bool validated = false;
+  // Every step went through and the success message was shown.
+  bool ok = false;
   // The write was stopped through its stop token: the link is closed and the status line says at
   // which step, and whether the tracker had been recorded.
   bool cancelled = false;

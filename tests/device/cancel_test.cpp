@@ -172,7 +172,7 @@ TEST_F(CancelTest, AWriteStopsWhereTheNextExchangeWouldBeginAndRecordsNothingBef
     FakeWindow window(Configuration());
     const WriteOutcome outcome =
         WriteConfiguration(*case_link, clock, stopping, window, c.version, source.get_token());
-    EXPECT_FALSE(outcome.written);
+    EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(tracker.received().size(), c.sent);
     EXPECT_EQ(window.recorded.size(), c.recorded);
@@ -196,7 +196,7 @@ TEST_F(CancelTest, ProgressCountsTheStepsOfTheVersionAndTheAttemptsOfEach) {
 
   stopping.progresses.clear();
   FakeWindow window(Configuration());
-  EXPECT_TRUE(WriteConfiguration(link, clock, stopping, window, 21).written);
+  EXPECT_TRUE(WriteConfiguration(link, clock, stopping, window, 21).ok);
   std::vector<Progress> steps;
   for (int step = 1; step <= 12; ++step) steps.push_back({step, 12, 1});
   EXPECT_THAT(stopping.progresses, ElementsAreArray(steps));
