@@ -9,16 +9,24 @@ namespace {
 
 const text::Cp1251String kNoSerial("-----");
 
-bool IsTrackerDescription(const std::string& description) {
-  return description == "VESPALINE" || description == "Quorvanta";
-}
-
 void ShowNoDevice(DetectionHost& host) {
   host.ShowSerial(kNoSerial);
   host.EnableWrite(false);
 }
 
 }  // namespace
+
+bool IsTrackerDescription(std::string_view description) {
+  return description == "VESPALINE" || description == "Quorvanta";
+}
+
+bool ReadWithRetries(Clock& clock, const std::function<bool(std::uint32_t run)>& read) {
+  for (std::uint32_t run = 1; run <= kReadAttempts; ++run) {
+    if (read(run)) return true;
+    clock.Sleep(kReadRetryPauseMs);
+  }
+  return false;
+}
 
 std::int32_t SerialFromString(std::string_view serial) {
   // A number beyond 32 bits is no serial number either.
@@ -46,19 +54,15 @@ void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t&
     std::string serial_string;
     if (bus.SerialNumber(i, &serial_string) != kFtOk) continue;
     const std::int32_t serial = SerialFromString(serial_string);
-    if (serial < 1 || serial > kMaxSerial) {
+    if (!IsTrackerSerial(serial)) {
       ShowNoDevice(host);
       continue;
     }
     if (serial == last_serial) continue;
     host.ShowSerial(SerialCaption(serial));
     last_serial = serial;
-    for (std::uint32_t attempt = 0; attempt < kReadAttempts; ++attempt) {
-      if (host.ReadTracker(serial_string)) {
-        host.EnableWrite(true);
-        break;
-      }
-      clock.Sleep(kReadRetryPauseMs);
+    if (ReadWithRetries(clock, [&](std::uint32_t) { return host.ReadTracker(serial_string); })) {
+      host.EnableWrite(true);
     }
   }
   if (count == 0) {

@@ -76,8 +76,11 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
       ShowRed(feedback, Cp1251(step.error));
       if (step.on_give_up == Then::kStop) {
         link.CloseLink();
+        outcome.unset = std::move(state.unset);
         return outcome;
       }
+      outcome.unanswered.insert(outcome.unanswered.end(), step.settings.begin(),
+                                step.settings.end());
       continue;
     }
     step.take(step, *reply, state);
@@ -85,6 +88,7 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
     feedback.SetStatus(Cp1251String(link.CommandText));
   }
   link.CloseLink();
+  outcome.unset = std::move(state.unset);
 
   // An input without a counter mode is an ordinary input.
   if (fields.input1_mode == InputMode::kNone) fields.input1_mode = InputMode::kNormal;

@@ -3,7 +3,9 @@
 // into the fields.
 
 #include <optional>
+#include <vector>
 
+#include "config/settings_table.h"
 #include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
@@ -17,6 +19,11 @@ struct ReadOutcome {
   std::optional<int> firmware_version;
   // Whether the recording-method reply was taken (the window then relabels the period field).
   bool write_method_read = false;
+  // Settings the tracker reported as never set (an empty marker or an all-ones number): their
+  // fields were kept, or emptied where the step says so.
+  std::vector<config::SettingId> unset;
+  // Settings of steps that gave up and let the read go on: their fields were kept.
+  std::vector<config::SettingId> unanswered;
 };
 
 // Opens the link, reads, closes it. Settings read go into `fields` as they arrive, so a read that
