@@ -95,6 +95,12 @@ std::vector<std::string_view> RecordColumns() {
   return columns;
 }
 
+std::vector<text::Cp1251String> RecordCells(const database::DeviceRecord& record) {
+  std::vector<text::Cp1251String> cells;
+  for (std::string& text : TextsOf(record)) cells.emplace_back(std::move(text));
+  return cells;
+}
+
 TrackerTable RecordTable(const database::DeviceList& list) {
   TrackerTable table;
   for (const std::string_view column : RecordColumns()) table.columns.emplace_back(column);

@@ -25,6 +25,9 @@ namespace pelicon::fleet {
 // The profile keys of a record's settings, in the order of a record line ("Serial" aside).
 std::vector<std::string_view> RecordColumns();
 
+// The values of a record in the order of RecordColumns().
+std::vector<text::Cp1251String> RecordCells(const database::DeviceRecord& record);
+
 // The records of `list` as a table: one row per record, every column.
 TrackerTable RecordTable(const database::DeviceList& list);
 

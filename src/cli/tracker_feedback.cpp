@@ -1,0 +1,28 @@
+#include "cli/tracker_feedback.h"
+
+#include <utility>
+
+namespace pelicon::cli {
+
+TrackerFeedback::TrackerFeedback(Progress& progress, const Catalog& tr, std::string tracker)
+    : progress_(progress), tr_(tr) {
+  report_.tracker = std::move(tracker);
+}
+
+void TrackerFeedback::StartRun(Count run) {
+  report_.run = run;
+  report_.status.clear();
+  color_ = device::StatusColor::kBlack;
+  last_failure_.clear();
+  progress_.Show(report_);
+}
+
+void TrackerFeedback::SetStatus(const text::Cp1251String& text) {
+  report_.status = tr_(text);
+  if (color_ == device::StatusColor::kRed) last_failure_ = report_.status;
+  progress_.Show(report_);
+}
+
+void TrackerFeedback::ErrorBox(const text::Cp1251String& text) { last_failure_ = tr_(text); }
+
+}  // namespace pelicon::cli
