@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "cli/commands.h"
+#include "cli/database_file.h"
 #include "cli/output.h"
 #include "database/device_list.h"
-#include "database/file_stamp.h"
 #include "database/load_database.h"
 #include "database/save_database.h"
 #include "fleet/record_csv.h"
@@ -85,56 +84,29 @@ ExitCode RunExport(const DatabaseOptions& options, const Environment& env) {
   return ExitCode::kSuccess;
 }
 
-// The database to import into: the file's records, or none when there is no file yet.
-bool LoadForImport(const fs::path& path, DeviceList& list, database::FileStamp& seen,
-                   const Environment& env) {
-  std::error_code error;
-  if (fs::symlink_status(path, error).type() == fs::file_type::not_found) {
-    seen = database::ReadFileStamp(path);
-    return true;
-  }
-  const std::optional<database::LoadResult> loaded = Load(path, list, env);
-  if (!loaded) return false;
-  if (loaded->unread_lines > 0) {
-    // The window asks before such a file is replaced; here nobody can be asked.
-    env.Error(
-        env.tr(Msg::kUnreadLinesKept, {PathText(path), std::to_string(loaded->unread_lines)}));
-    return false;
-  }
-  seen = loaded->stamp;
-  return true;
-}
-
 ExitCode RunImport(const DatabaseOptions& options, const Environment& env) {
   const fs::path csv = PathFromUtf8(options.csv);
-  const fs::path path = PathFromUtf8(options.database);
   const fleet::TrackerCsvResult table = fleet::LoadTrackerCsv(csv, fleet::RecordColumns());
   if (!table.Ok()) {
     env.Error(PathText(csv) + ": " + env.tr(table.error));
     return ExitCode::kBadInput;
   }
-  DeviceList list;
-  database::FileStamp seen;
-  if (!LoadForImport(path, list, seen, env)) return ExitCode::kBadInput;
-  const fleet::RecordImport imported = fleet::ImportRecords(table.table, list);
-  if (!imported.Ok()) {
+  DatabaseFile file;
+  if (!file.Open(PathFromUtf8(options.database), env)) return ExitCode::kBadInput;
+  fleet::RecordImport imported;
+  const std::optional<database::SaveResult> saved = file.Change([&](DeviceList& list) {
+    imported = fleet::ImportRecords(table.table, list);
+    return imported.Ok();
+  });
+  if (!saved) {
     env.Error(PathText(csv) + ": " + env.tr(imported.error));
     return ExitCode::kBadInput;
   }
-  const text::Cp1251String shown_name = text::Utf8ToCp1251(PathText(path.filename())).bytes;
-  const database::SaveResult saved = database::SaveDatabaseMerging(list, path, shown_name, seen);
-  if (saved.merged) env.Error(env.tr(Msg::kMerged, {PathText(path)}));
-  for (const std::int32_t serial : saved.left_out) {
-    env.Error(env.tr(Msg::kLeftOut, {PathText(path), SerialText(serial)}));
-  }
-  if (saved.code != database::SaveCode::kSaved) {
-    env.Error(PathText(path) + ": " + env.tr(saved.message));
-    return ExitCode::kBadInput;
-  }
+  if (!TellSave(*saved, file.Path(), env)) return ExitCode::kBadInput;
   env.out << env.tr(Msg::kImported, {std::to_string(imported.added),
                                      std::to_string(imported.replaced)})
           << '\n';
-  return saved.left_out.empty() ? ExitCode::kSuccess : ExitCode::kBadInput;
+  return ExitCode::kSuccess;
 }
 
 }  // namespace
@@ -142,35 +114,24 @@ ExitCode RunImport(const DatabaseOptions& options, const Environment& env) {
 void AddDatabaseCommands(CLI::App& app, Environment& env, Commands& commands) {
   CLI::App* db = NewCommand(app, "db", Msg::kDbDescription, env);
   db->require_subcommand(1);
-  const std::string file = env.tr(Msg::kTypeFile);
 
   CLI::App* show = NewCommand(*db, "show", Msg::kDbShowDescription, env);
   auto show_options = std::make_shared<DatabaseOptions>();
-  show->add_option("FILE", show_options->database, env.tr(Msg::kDbFileArgument))
-      ->required()
-      ->type_name(file);
+  AddFileOption(*show, "FILE", show_options->database, Msg::kDbFileArgument, env)->required();
   show->add_flag("--json", show_options->json, env.tr(Msg::kJsonOption));
   commands.push_back({show, [show_options, &env] { return RunShow(*show_options, env); }});
 
   CLI::App* exporting = NewCommand(*db, "export", Msg::kDbExportDescription, env);
   auto export_options = std::make_shared<DatabaseOptions>();
-  exporting->add_option("FILE", export_options->database, env.tr(Msg::kDbFileArgument))
-      ->required()
-      ->type_name(file);
-  exporting->add_option("--csv", export_options->csv, env.tr(Msg::kCsvOutOption))
-      ->required()
-      ->type_name(file);
+  AddFileOption(*exporting, "FILE", export_options->database, Msg::kDbFileArgument, env)->required();
+  AddFileOption(*exporting, "--csv", export_options->csv, Msg::kCsvOutOption, env)->required();
   commands.push_back(
       {exporting, [export_options, &env] { return RunExport(*export_options, env); }});
 
   CLI::App* importing = NewCommand(*db, "import", Msg::kDbImportDescription, env);
   auto import_options = std::make_shared<DatabaseOptions>();
-  importing->add_option("CSV", import_options->csv, env.tr(Msg::kCsvInArgument))
-      ->required()
-      ->type_name(file);
-  importing->add_option("--db", import_options->database, env.tr(Msg::kDbOption))
-      ->required()
-      ->type_name(file);
+  AddFileOption(*importing, "CSV", import_options->csv, Msg::kCsvInArgument, env)->required();
+  AddFileOption(*importing, "--db", import_options->database, Msg::kDbOption, env)->required();
   commands.push_back(
       {importing, [import_options, &env] { return RunImport(*import_options, env); }});
 }

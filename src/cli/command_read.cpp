@@ -11,6 +11,7 @@
 #include "cli/tracker_read.h"
 #include "config/setting_values.h"
 #include "device/detection.h"
+#include "fleet/profile.h"
 
 namespace pelicon::cli {
 namespace {
@@ -18,13 +19,23 @@ namespace {
 struct ReadOptions {
   std::optional<std::int32_t> serial;
   bool json = false;
-  // A profile file to save the reading in (--save-profile) joins these once profiles exist.
+  std::string profile;  // UTF-8: a profile file to save the reading in
 };
 
 std::string_view KeyOf(config::SettingId id) { return config::Declaration(id).profile_key.key; }
 
 bool Unset(const TrackerReading& reading, config::SettingId id) {
   return std::ranges::find(reading.unset, id) != reading.unset.end();
+}
+
+// A profile of the settings a profile holds, as the tracker reported them; those it did not report
+// (unset, unanswered, or not asked at its firmware version) and the operator are not given.
+fleet::Profile ReadingProfile(const TrackerReading& reading) {
+  fleet::Profile profile;
+  for (const config::SettingId id : ShownSettings(reading)) {
+    if (!Unset(reading, id)) profile.Set(id, config::GetSetting(reading.fields, id));
+  }
+  return profile;
 }
 
 // The reading as one JSON object: "Serial", "Firmware" and the profile key of every setting shown,
@@ -57,8 +68,7 @@ std::string ReadingText(const TrackerReading& reading, const AttachedDevice& tra
 ExitCode RunRead(const ReadOptions& options, const Environment& env) {
   const auto bus = env.make_bus();
   const std::vector<AttachedDevice> devices = ListAttached(*bus, false);
-  const ChosenTracker chosen = ChooseTracker(
-      devices, options.serial, env);
+  const ChosenTracker chosen = ChooseTracker(devices, options.serial, env);
   if (!chosen.tracker) return chosen.failure;
   const AttachedDevice& tracker = *chosen.tracker;
 
@@ -76,6 +86,13 @@ ExitCode RunRead(const ReadOptions& options, const Environment& env) {
   }
   env.out << (options.json ? JsonText(ReadingJson(reading, tracker))
                            : ReadingText(reading, tracker, env.tr));
+  if (!options.profile.empty()) {
+    const auto path = PathFromUtf8(options.profile);
+    if (!fleet::SaveProfile(path, ReadingProfile(reading))) {
+      env.Error(env.tr(Msg::kProfileNotSaved, {PathText(path)}));
+      return ExitCode::kBadInput;
+    }
+  }
   return ExitCode::kSuccess;
 }
 
@@ -86,6 +103,7 @@ void AddReadCommand(CLI::App& app, Environment& env, Commands& commands) {
   auto options = std::make_shared<ReadOptions>();
   AddSerialOption(*read, options->serial, env);
   read->add_flag("--json", options->json, env.tr(Msg::kJsonOption));
+  AddFileOption(*read, "--save-profile", options->profile, Msg::kSaveProfileOption, env);
   commands.push_back({read, [options, &env] { return RunRead(*options, env); }});
 }
 

@@ -14,6 +14,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }  // namespace CLI
 
 namespace pelicon::cli {
@@ -29,11 +30,16 @@ CLI::App* NewCommand(CLI::App& parent, const std::string& name, Msg description,
                      const Environment& env);
 
 // --serial N: a tracker's serial number, 1 to 99999, leading zeros allowed ("00042").
-void AddSerialOption(CLI::App& command, std::optional<std::int32_t>& serial,
-                     const Environment& env);
+CLI::Option* AddSerialOption(CLI::App& command, std::optional<std::int32_t>& serial,
+                             const Environment& env);
+
+// A file the command takes, as an argument ("FILE") or an option ("--csv"), its name as UTF-8.
+CLI::Option* AddFileOption(CLI::App& command, const std::string& name, std::string& into,
+                           Msg description, const Environment& env);
 
 void AddListCommand(CLI::App& app, Environment& env, Commands& commands);
 void AddReadCommand(CLI::App& app, Environment& env, Commands& commands);
+void AddWriteCommand(CLI::App& app, Environment& env, Commands& commands);
 // db show, db export, db import.
 void AddDatabaseCommands(CLI::App& app, Environment& env, Commands& commands);
 

@@ -8,7 +8,8 @@
 namespace pelicon::cli {
 
 // Makes the console take the program's output as UTF-8 (on Windows, whose console otherwise
-// takes the OEM code page; the code page it had comes back when the program ends).
+// takes the OEM code page; the code page it had comes back when the program ends), and standard
+// error take the terminal's cursor movements.
 void PrepareConsole();
 
 // Whether standard error is a terminal, where progress lines may be drawn.

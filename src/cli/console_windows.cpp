@@ -31,6 +31,12 @@ void PrepareConsole() {
   if (original_output_code_page != 0 && SetConsoleOutputCP(CP_UTF8)) {
     std::atexit(RestoreOutputCodePage);
   }
+  // The progress lines of several trackers are drawn with the terminal's cursor movements.
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode)) {
+    SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
 }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }

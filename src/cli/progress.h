@@ -3,6 +3,8 @@
 // that is drawn over as the work goes on and taken away when it ends; elsewhere, or when only
 // results are wanted, nothing.
 //
+// Several trackers may work at the same time, each reporting from a thread of its own.
+//
 // The device library reports a status text for each step; how many steps there are and which
 // attempt a step is at come with the progress reports of the device library once it gives them.
 // Whatever a report does not know is left out of the line.

@@ -35,9 +35,9 @@ CLI::App* NewCommand(CLI::App& parent, const std::string& name, Msg description,
   return parent.add_subcommand(name, env.tr(description));
 }
 
-void AddSerialOption(CLI::App& command, std::optional<std::int32_t>& serial,
-                     const Environment& env) {
-  command
+CLI::Option* AddSerialOption(CLI::App& command, std::optional<std::int32_t>& serial,
+                             const Environment& env) {
+  return command
       .add_option_function<std::string>(
           "--serial",
           [&serial, &env](const std::string& given) {
@@ -49,6 +49,11 @@ void AddSerialOption(CLI::App& command, std::optional<std::int32_t>& serial,
           },
           env.tr(Msg::kSerialOption))
       ->type_name(env.tr(Msg::kTypeNumber));
+}
+
+CLI::Option* AddFileOption(CLI::App& command, const std::string& name, std::string& into,
+                           Msg description, const Environment& env) {
+  return command.add_option(name, into, env.tr(description))->type_name(env.tr(Msg::kTypeFile));
 }
 
 ExitCode Run(const std::vector<std::string>& arguments, Environment& env) {
@@ -64,6 +69,7 @@ ExitCode Run(const std::vector<std::string>& arguments, Environment& env) {
   Commands commands;
   AddListCommand(app, env, commands);
   AddReadCommand(app, env, commands);
+  AddWriteCommand(app, env, commands);
   AddDatabaseCommands(app, env, commands);
 
   std::vector<const char*> argv;

@@ -3,13 +3,12 @@
 // runtime folder of the test's own: its exit code, what it printed on each stream, in the language
 // a locale asks for.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +16,6 @@
 
 #include "drivers/local_bus.h"
 #include "drivers/process_support.h"
-
-extern char** environ;
 
 namespace pelicon::cli::testing {
 
@@ -35,51 +32,27 @@ struct CliResult {
 
 class CliFixture : public ::testing::Test {
  protected:
-  // Runs the program to its end with `args`, in the given locale (LC_ALL; none: English by the
-  // default "C"), and `extra_env` ("NAME=value").
+  // Runs the program to its end with `args`, in the given locale (LC_ALL, with LC_MESSAGES and
+  // LANG empty unless `extra_env` gives them: "NAME=value").
   CliResult Run(const std::vector<std::string>& args, const std::string& locale = "C",
                 const std::vector<std::string>& extra_env = {}, const char* program = kCli) {
     static int runs = 0;
     const std::string base = runtime.path() + "/cli-" + std::to_string(++runs);
-    const std::string out_path = base + ".out";
-    const std::string err_path = base + ".err";
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view entry(*e);
-      const std::string_view name = entry.substr(0, entry.find('='));
-      if (name != "XDG_RUNTIME_DIR" && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG") {
-        env_text.emplace_back(entry);
-      }
+    std::map<std::string, std::string> changes = {
+        {"XDG_RUNTIME_DIR", runtime.path()}, {"LC_ALL", locale}, {"LC_MESSAGES", ""}, {"LANG", ""}};
+    for (const std::string& variable : extra_env) {
+      const std::size_t equals = variable.find('=');
+      changes[variable.substr(0, equals)] = variable.substr(equals + 1);
     }
-    env_text.push_back("XDG_RUNTIME_DIR=" + runtime.path());
-    env_text.push_back("LC_ALL=" + locale);
-    env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
-    std::vector<std::string> argv_text = {program};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
     CliResult result;
-    if (spawned != 0) return result;
+    const pid_t pid = drivers::testing::Spawn(program, args, drivers::testing::EnvironmentWith(changes),
+                                              base + ".out", base + ".err");
+    if (pid < 0) return result;
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
-    result.out = drivers::testing::ReadFile(out_path);
-    result.err = drivers::testing::ReadFile(err_path);
+    result.out = drivers::testing::ReadFile(base + ".out");
+    result.err = drivers::testing::ReadFile(base + ".err");
     return result;
   }
 
@@ -93,6 +66,12 @@ class CliFixture : public ::testing::Test {
       std::uint32_t count = 0;
       return bus.DeviceCount(&count) == device::kFtOk && count == expected;
     })) << simulators.back()->Output();
+  }
+
+  // A file in the test's folder, and one written there.
+  std::string Path(const std::string& name) const { return runtime.path() + "/" + name; }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
   }
 
   drivers::testing::TempFolder runtime;

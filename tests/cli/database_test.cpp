@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.h"
@@ -18,10 +17,6 @@ using ::testing::StartsWith;
 using Json = nlohmann::ordered_json;
 using drivers::testing::ReadFile;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A per-tracker values file of two records, in the form an export writes (code page 1251).
 std::string FleetCsv() {
   return "Serial;ServPassDef;TelNum;PIN;PeriodDef;PeriodSendDef;ApnDef;UserDef;PasswordDef;IP;"
@@ -32,10 +27,7 @@ std::string FleetCsv() {
          "00107;pass    ;;;5;60;internet;;;192.0.2.11;2226;\r\n";
 }
 
-class DatabaseTest : public testing::CliFixture {
- protected:
-  std::string Path(const std::string& name) const { return runtime.path() + "/" + name; }
-};
+class DatabaseTest : public testing::CliFixture {};
 
 TEST_F(DatabaseTest, RecordsImportedFromCsvAreShownAndExportedAsTheSameFile) {
   WriteFile(Path("fleet.csv"), FleetCsv());

@@ -66,6 +66,23 @@ TEST(ProgressTest, OnATerminalTheLineIsDrawnOverAndTakenAwayAtTheEnd) {
   EXPECT_EQ(quiet.str(), "");
 }
 
+TEST(ProgressTest, TrackersWorkingAtOnceHaveALineEachDrawnAgainAsABlock) {
+  std::ostringstream terminal;
+  const auto progress = MakeProgress(true, terminal, kEnglish);
+  progress->Show({.tracker = "00042", .status = "GSM_GET_APN$"});
+  progress->Show({.tracker = "00107", .status = "FL_READ_VERSION$"});
+  progress->Show({.tracker = "00042", .status = "FL_GET_RATE$"});
+  progress->Finish();
+  EXPECT_EQ(terminal.str(),
+            "\r00042: GSM_GET_APN$"
+            // The second line comes under the first.
+            "\r00042: GSM_GET_APN$\x1b[K\n00107: FL_READ_VERSION$\x1b[K"
+            // Up to the first line and both again.
+            "\r\x1b[1A00042: FL_GET_RATE$\x1b[K\n00107: FL_READ_VERSION$\x1b[K"
+            // Up to the first line, and everything below it cleared.
+            "\r\x1b[1A\x1b[J");
+}
+
 TEST(ProgressTest, AVeryLongLineIsCutNotWrapped) {
   std::ostringstream terminal;
   const auto progress = MakeProgress(true, terminal, kEnglish);

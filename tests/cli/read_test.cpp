@@ -88,6 +88,33 @@ TEST_F(ReadTest, AnUnsetTrackerTellsEachSettingItNeverSet) {
   EXPECT_THAT(text.out, HasSubstr("COUNT1         0\n"));
 }
 
+TEST_F(ReadTest, AProfileSavedFromOneTrackerMakesAnotherOneReadTheSame) {
+  Plug({"--serial", "00042", "--filled"});
+  Plug({"--serial", "00107", "--unset"});
+  const std::string profile = Path("fleet.qvp");
+  const testing::CliResult saved = Run({"read", "--serial", "42", "--save-profile", profile});
+  ASSERT_EQ(saved.code, 0) << saved.err;
+  WriteFile(Path("sim.csv"), "Serial;PIN;TelNum\r\n107;9876;+79001112233\r\n");
+  const testing::CliResult written =
+      Run({"write", "--profile", profile, "--csv", Path("sim.csv"), "--serial", "107"});
+  ASSERT_EQ(written.code, 0) << written.err;
+
+  Json original = Json::parse(Run({"read", "--serial", "42", "--json"}).out);
+  Json copy = Json::parse(Run({"read", "--serial", "107", "--json"}).out);
+  // What belongs to one tracker is not in a profile.
+  for (const char* own : {"Serial", "TelNum", "PIN"}) {
+    EXPECT_NE(original[own], copy[own]) << own;
+    original.erase(own);
+    copy.erase(own);
+  }
+  EXPECT_EQ(copy, original);
+
+  const testing::CliResult unsaved =
+      Run({"read", "--serial", "42", "--save-profile", Path("none/fleet.qvp")});
+  EXPECT_EQ(unsaved.code, 2);
+  EXPECT_EQ(unsaved.err, "pelicon-cli: " + Path("none/fleet.qvp") + ": the profile could not be saved\n");
+}
+
 TEST_F(ReadTest, AFailingTrackerIsReadFiveTimesASecondApartAndEndsWithCodeOne) {
   const std::string log = runtime.path() + "/commands.log";
   const std::string pauses = runtime.path() + "/pauses";
