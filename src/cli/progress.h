@@ -5,9 +5,9 @@
 //
 // Several trackers may work at the same time, each reporting from a thread of its own.
 //
-// The device library reports a status text for each step; how many steps there are and which
-// attempt a step is at come with the progress reports of the device library once it gives them.
-// Whatever a report does not know is left out of the line.
+// The device library reports a status text after each step, and before each attempt of a step
+// which step of how many it is at (device::Feedback::StepProgress). Whatever a report does not know
+// is left out of the line.
 
 #include <cstdint>
 #include <memory>

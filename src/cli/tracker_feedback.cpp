@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "device/exchange.h"
+
 namespace pelicon::cli {
 
 TrackerFeedback::TrackerFeedback(Progress& progress, const Catalog& tr, std::string tracker)
@@ -11,6 +13,8 @@ TrackerFeedback::TrackerFeedback(Progress& progress, const Catalog& tr, std::str
 
 void TrackerFeedback::StartRun(Count run) {
   report_.run = run;
+  report_.step.reset();
+  report_.attempt.reset();
   report_.status.clear();
   color_ = device::StatusColor::kBlack;
   last_failure_.clear();
@@ -20,6 +24,12 @@ void TrackerFeedback::StartRun(Count run) {
 void TrackerFeedback::SetStatus(const text::Cp1251String& text) {
   report_.status = tr_(text);
   if (color_ == device::StatusColor::kRed) last_failure_ = report_.status;
+  progress_.Show(report_);
+}
+
+void TrackerFeedback::StepProgress(std::uint32_t step, std::uint32_t steps, int attempt) {
+  report_.step = Count{step, steps};
+  report_.attempt = Count{static_cast<std::uint32_t>(attempt), static_cast<std::uint32_t>(device::kMaxAttempts)};
   progress_.Show(report_);
 }
 

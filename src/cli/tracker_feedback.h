@@ -24,6 +24,7 @@ class TrackerFeedback final : public device::Feedback {
   void SetStatusPointSize(int) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
   void ErrorBox(const text::Cp1251String& text) override;
+  void StepProgress(std::uint32_t step, std::uint32_t steps, int attempt) override;
 
   // The last text shown in red, or in an error box (UTF-8); empty when there was none.
   const std::string& LastFailure() const { return last_failure_; }

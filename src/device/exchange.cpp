@@ -15,6 +15,7 @@ std::string ExchangeOnce(Link& link, const text::Cp1251String& command, std::uin
 std::optional<std::string> RunStep(Link& link, Clock& clock, const StepRequest& request) {
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     if (attempt > 1 && request.pauses.before_retry_ms) clock.Sleep(request.pauses.before_retry_ms);
+    if (request.on_attempt) request.on_attempt(attempt);
     std::string received = ExchangeOnce(link, request.compose(), request.reply_size);
     const bool counts = request.counts ? request.counts(received)
                                        : received.size() == request.reply_size;

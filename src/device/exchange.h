@@ -33,6 +33,8 @@ struct StepRequest {
   // Whether the received bytes count as the reply; by default, all reply_size bytes arrived.
   std::function<bool(std::string_view received)> counts = {};
   RetryPauses pauses = {};
+  // Told the number of each attempt (from 1) before it is made.
+  std::function<void(int attempt)> on_attempt = {};
 };
 
 // Runs the exchange; the received reply, or nothing after ten failed attempts.

@@ -22,6 +22,10 @@ class Feedback {
   virtual void Tone(std::uint32_t hz, std::uint32_t ms) = 0;
   // A modal error message box.
   virtual void ErrorBox(const text::Cp1251String& text) = 0;
+  // Where an operation is, told before every attempt of its steps: step `step` of the `steps` it
+  // takes (the version request of a read is the first), attempt `attempt` (of ten, exchange.h).
+  // The window does not show it.
+  virtual void StepProgress(std::uint32_t /*step*/, std::uint32_t /*steps*/, int /*attempt*/) {}
 };
 
 // A failure: the status line turns red and shows `text`.

@@ -1,6 +1,8 @@
 #include "device/read_operation.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "device/exchange.h"
@@ -22,6 +24,13 @@ std::optional<int> ParseVersion(std::string_view reply) {
   return numbers->first * 10 + numbers->second;
 }
 
+// The steps a read of a tracker with this firmware version takes, its version request included.
+std::uint32_t ReadStepCount(int firmware_version) {
+  return 1 + static_cast<std::uint32_t>(std::ranges::count_if(ReadSteps(), [&](const ReadStep& step) {
+           return firmware_version >= SinceVersion(step);
+         }));
+}
+
 bool Fills(const ReadStep& step, config::SettingId id) {
   return std::find(step.settings.begin(), step.settings.end(), id) != step.settings.end();
 }
@@ -37,8 +46,13 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
     return outcome;
   }
 
-  const StepRequest version_request{.compose = [] { return Cp1251String("FL_READ_VERSION$"); },
-                                    .reply_size = 10};
+  // Until the version is known, the steps of the newest firmware are counted.
+  const StepRequest version_request{
+      .compose = [] { return Cp1251String("FL_READ_VERSION$"); },
+      .reply_size = 10,
+      .on_attempt = [&](int attempt) {
+        feedback.StepProgress(1, ReadStepCount(std::numeric_limits<int>::max()), attempt);
+      }};
   const auto version_reply = RunStep(link, clock, version_request);
   if (!version_reply) {
     ShowRed(feedback, Cp1251("Ошибка чтения версии устройства"));
@@ -63,13 +77,17 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
   }
 
   ReadState state{.fields = fields, .feedback = feedback};
+  const std::uint32_t steps = ReadStepCount(*version);
+  std::uint32_t step_number = 1;
   for (const ReadStep& step : ReadSteps()) {
     if (*version < SinceVersion(step)) continue;
+    ++step_number;
     const StepRequest request{
         .compose = [&step] { return Cp1251String(step.command); },
         .reply_size = step.reply_size,
         .counts = [&step](std::string_view received) { return Counts(step, received); },
-        .pauses = step.pauses};
+        .pauses = step.pauses,
+        .on_attempt = [&](int attempt) { feedback.StepProgress(step_number, steps, attempt); }};
     const auto reply = RunStep(link, clock, request);
     if (!reply) {
       ShowRed(feedback, Cp1251(step.error));

@@ -1,5 +1,7 @@
 #include "device/write_operation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,10 +43,18 @@ StepResult Result(Then then) {
   return then == Then::kStop ? StepResult::kStopped : StepResult::kWentOn;
 }
 
+// Where the write is: its step `number` of `steps`.
+struct StepPlace {
+  std::uint32_t number;
+  std::uint32_t steps;
+};
+
 StepResult RunWriteStep(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                        const WriteStep& step) {
-  const StepRequest request{.compose = [&] { return Compose(step, host.Fields()); },
-                            .reply_size = step.reply_size};
+                        const WriteStep& step, StepPlace place) {
+  const StepRequest request{
+      .compose = [&] { return Compose(step, host.Fields()); },
+      .reply_size = step.reply_size,
+      .on_attempt = [&](int attempt) { feedback.StepProgress(place.number, place.steps, attempt); }};
   const auto reply = RunStep(link, clock, request);
   if (!reply) {
     ShowRed(feedback, Cp1251(step.give_up));
@@ -87,8 +97,12 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
     return outcome;
   }
 
+  const auto steps = static_cast<std::uint32_t>(std::ranges::count_if(
+      WriteSteps(), [&](const WriteStep& step) { return firmware_version >= SinceVersion(step); }));
+  std::uint32_t step_number = 0;
   for (const WriteStep& step : WriteSteps()) {
     if (firmware_version < SinceVersion(step)) continue;
+    ++step_number;
     switch (step.before) {
       case Before::kNothing:
         break;
@@ -102,7 +116,8 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
         }
         break;
     }
-    if (RunWriteStep(link, clock, feedback, host, step) == StepResult::kStopped) {
+    if (RunWriteStep(link, clock, feedback, host, step, {step_number, steps}) ==
+        StepResult::kStopped) {
       link.CloseLink();
       return outcome;
     }

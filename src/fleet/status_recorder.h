@@ -32,6 +32,9 @@ class StatusRecorder final : public device::Feedback {
     last_words_ = text;
     if (forward_) forward_->ErrorBox(text);
   }
+  void StepProgress(std::uint32_t step, std::uint32_t steps, int attempt) override {
+    if (forward_) forward_->StepProgress(step, steps, attempt);
+  }
 
  private:
   device::Feedback* forward_;

@@ -59,6 +59,13 @@ TEST(ProgressTest, OnATerminalTheLineIsDrawnOverAndTakenAwayAtTheEnd) {
   // Blanks cover the end of the longer line before.
   EXPECT_THAT(terminal.str(), ::testing::EndsWith("\r00042: read 2 of 5: GSM_GET_APN$    "));
 
+  // Before each attempt of a step the device library tells where it is.
+  feedback.StepProgress(3, 16, 1);
+  EXPECT_THAT(terminal.str(), ::testing::EndsWith("\r00042: read 2 of 5, step 3 of 16: GSM_GET_APN$"));
+  feedback.StepProgress(3, 16, 2);
+  EXPECT_THAT(terminal.str(),
+              ::testing::EndsWith("\r00042: read 2 of 5, step 3 of 16, attempt 2 of 10: GSM_GET_APN$"));
+
   std::ostringstream quiet;
   const auto none = MakeProgress(false, quiet, kEnglish);
   none->Show({.tracker = "00042", .status = "GSM_GET_APN$"});

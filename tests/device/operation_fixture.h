@@ -73,6 +73,9 @@ class RecordingFeedback final : public Feedback {
   void ErrorBox(const text::Cp1251String& text) override {
     events.push_back("box " + text::Cp1251ToUtf8(text));
   }
+  void StepProgress(std::uint32_t step, std::uint32_t of, int attempt) override {
+    steps.push_back(std::to_string(step) + "/" + std::to_string(of) + "#" + std::to_string(attempt));
+  }
 
   std::vector<std::string> Tones() const {
     std::vector<std::string> tones;
@@ -85,6 +88,7 @@ class RecordingFeedback final : public Feedback {
   std::string status;
   bool red = false;
   std::vector<std::string> events;
+  std::vector<std::string> steps;  // "step/steps#attempt", before each attempt
 };
 
 // The window's side of a write: the fields it holds, the write button, and the database step

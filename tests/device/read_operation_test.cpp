@@ -218,6 +218,16 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
   }
 }
 
+TEST_F(ReadTest, EachAttemptOfEachStepIsToldWithTheStepsTheVersionTakes) {
+  PlugFilled("REDA-3.3g").InjectFault("GSM_GET_APN", sim::Fault::Silence(), 2);
+  ASSERT_TRUE(Read().ok);
+  // The version request counts the steps of the newest firmware; 3.3 takes 12 after it.
+  ASSERT_EQ(feedback.steps.size(), 15u);
+  EXPECT_THAT(std::vector<std::string>(feedback.steps.begin(), feedback.steps.begin() + 6),
+              ElementsAre("1/16#1", "2/13#1", "3/13#1", "3/13#2", "3/13#3", "4/13#1"));
+  EXPECT_EQ(feedback.steps.back(), "13/13#1");
+}
+
 TEST_F(ReadTest, AnUnknownVersionEndsAtOnceAndASilentOneAfterTenTries) {
   sim::TrackerModel& tracker = PlugFilled();
   tracker.InjectFault("FL_READ_VERSION", sim::Fault::CustomReply("XXXX-3.6g\0"s));
