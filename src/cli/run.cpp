@@ -32,7 +32,10 @@ void TranslateHelp(CLI::App& app, const Catalog& tr) {
 
 CLI::App* NewCommand(CLI::App& parent, const std::string& name, Msg description,
                      const Environment& env) {
-  return parent.add_subcommand(name, env.tr(description));
+  CLI::App* command = parent.add_subcommand(name, env.tr(description));
+  // The help flag it takes over from its parent stands among the other options.
+  if (CLI::Option* help = command->get_help_ptr()) help->group(env.tr(Msg::kLabelOptions));
+  return command;
 }
 
 CLI::Option* AddSerialOption(CLI::App& command, std::optional<std::int32_t>& serial,

@@ -19,12 +19,15 @@ TEST_F(CommandLineTest, HelpAndVersionArePrintedAndEndWell) {
   EXPECT_EQ(help.code, 0);
   EXPECT_THAT(help.out, StartsWith("Sets up Quorvanta trackers from a terminal or a script.\n"
                                    "Usage: pelicon-cli [Options] SUBCOMMAND\n"));
-  for (const char* command : {"list", "read", "db"}) EXPECT_THAT(help.out, HasSubstr(command));
+  for (const char* command : {"list", "read", "write", "db"}) {
+    EXPECT_THAT(help.out, HasSubstr(command));
+  }
 
   const testing::CliResult russian = Run({"db", "import", "--help"}, "ru_RU.UTF-8");
   EXPECT_EQ(russian.code, 0);
   EXPECT_THAT(russian.out, StartsWith("добавить или заменить записи базы из файла CSV"));
   EXPECT_THAT(russian.out, HasSubstr("--db ФАЙЛ ОБЯЗАТЕЛЬНО"));
+  EXPECT_THAT(russian.out, ::testing::Not(HasSubstr("Options")));  // the help flag's group too
 
   const testing::CliResult version = Run({"--version"});
   EXPECT_EQ(version.code, 0);
