@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-extern char** environ;
+#include "../tests/support/spawn.h"
 
 namespace pelicon::bench {
 
@@ -52,42 +52,8 @@ inline std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// This process's environment with the variables in `changes` set to the values given.
-inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view entry(*e);
-    const std::string name(entry.substr(0, entry.find('=')));
-    if (!changes.contains(name)) env.emplace_back(entry);
-  }
-  for (const auto& [name, value] : changes) env.push_back(name + "=" + value);
-  return env;
-}
-
-// Starts `program` with `args`, the environment `env`, no input, and both output streams going to
-// the file `output`. Returns the process id, or -1.
-inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
-                   std::vector<std::string> env, const std::string& output) {
-  std::vector<std::string> argv_text = {program};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+using test_support::EnvironmentWith;
+using test_support::Spawn;
 
 // Processor time (user and system, all threads) another process of this user has used so far, in
 // seconds; negative when it cannot be read. Taken from the scheduler's nanosecond count of each

@@ -44,6 +44,7 @@ class SimBus final : public device::FtdiBus {
   device::FtStatus Description(std::uint32_t index, std::string* description) override;
   device::FtStatus SerialNumber(std::uint32_t index, std::string* serial) override;
   device::FtStatus Open(std::uint32_t index, std::unique_ptr<device::FtdiPort>* port) override;
+  std::string DriverName(std::uint32_t) override { return "simulated"; }
 
  private:
   // Moves the trackers that have been pulled out off the list.

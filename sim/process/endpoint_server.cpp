@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <utility>
 
 #include "device/ftdi.h"
@@ -201,8 +203,16 @@ void EndpointServer::LogNewCommands() {
   }
 }
 
+std::size_t EndpointServer::Available() const {
+  return wire_delay_ && Clock::now() < replies_ready_ ? 0 : model_.queued();
+}
+
+bool EndpointServer::ReadDue(const Client& client, Clock::time_point now) const {
+  return Available() >= client.read->size || now >= client.read->deadline;
+}
+
 std::string EndpointServer::FinishRead(Client& client) {
-  const std::string bytes = model_.Send(client.read->size);
+  const std::string bytes = model_.Send(std::min<std::size_t>(client.read->size, Available()));
   client.read.reset();
   // A tracker leaving after its last command goes once that reply has been read.
   if (model_.leaving() && model_.queued() == 0) model_.PullOut();
@@ -267,7 +277,12 @@ std::optional<std::string> EndpointServer::Handle(Client& client, const std::str
       return ok;
     case Op::kWrite: {
       const std::string_view bytes = reader.Rest();
+      const std::uint64_t wire_before = model_.wire_time_us();
       model_.Receive(bytes);
+      if (wire_delay_) {
+        replies_ready_ =
+            Clock::now() + std::chrono::microseconds(model_.wire_time_us() - wire_before);
+      }
       LogNewCommands();
       return Status(device::kFtOk).U32(static_cast<std::uint32_t>(bytes.size())).bytes();
     }
@@ -275,7 +290,7 @@ std::optional<std::string> EndpointServer::Handle(Client& client, const std::str
       if (!reader.U32(&u32a) || !reader.U32(&u32b)) return invalid;
       client.read = PendingRead{std::min(u32a, endpoint::kMaxTransfer),
                                 Clock::now() + std::chrono::milliseconds(u32b)};
-      if (model_.queued() >= client.read->size || u32b == 0) return FinishRead(client);
+      if (u32b == 0 || ReadDue(client, Clock::now())) return FinishRead(client);
       return std::nullopt;  // answered when the time-out has passed
     }
     default:
@@ -307,20 +322,30 @@ void EndpointServer::Serve(int stop_fd) {
   std::vector<pollfd> fds;
   while (!model_.gone()) {
     fds.assign({{stop_fd, POLLIN, 0}, {listen_fd_, POLLIN, 0}});
-    int timeout_ms = -1;
+    // The earliest moment a pending read is due; none: wait for the clients alone.
+    std::optional<Clock::time_point> wake;
     const auto now = Clock::now();
     for (const Client& client : clients_) {
       short events = POLLIN;
       if (!client.out.empty()) events |= POLLOUT;
       fds.push_back({client.fd, events, 0});
       if (client.read) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(client.read->deadline - now).count();
-        const int ms = static_cast<int>(std::max<std::int64_t>(left, 0));
-        timeout_ms = timeout_ms < 0 ? ms : std::min(timeout_ms, ms);
+        Clock::time_point due = client.read->deadline;
+        if (wire_delay_ && model_.queued() > 0) due = std::min(due, replies_ready_);
+        wake = wake ? std::min(*wake, due) : due;
       }
     }
-    if (poll(fds.data(), fds.size(), timeout_ms) < 0 && errno != EINTR) break;
+    // To the microsecond: a reply held back for its wire time is let go on time.
+    timespec timeout{};
+    if (wake) {
+      const auto left = std::max(std::chrono::ceil<std::chrono::microseconds>(*wake - now),
+                                 std::chrono::microseconds(0));
+      timeout.tv_sec = static_cast<time_t>(left.count() / 1000000);
+      timeout.tv_nsec = static_cast<long>(left.count() % 1000000 * 1000);
+    }
+    if (ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr) < 0 && errno != EINTR) {
+      break;
+    }
     if (fds[0].revents) break;
     if (fds[1].revents & POLLIN) Accept();
 
@@ -331,8 +356,7 @@ void EndpointServer::Serve(int stop_fd) {
         Drop(client);
         continue;
       }
-      if (client.read &&
-          (model_.queued() >= client.read->size || Clock::now() >= client.read->deadline)) {
+      if (client.read && ReadDue(client, Clock::now())) {
         client.out += endpoint::Frame(FinishRead(client));
       }
       HandleRequests(client);

@@ -36,6 +36,9 @@ class EndpointServer {
   void set_on_command(std::function<void(const std::string&)> on_command) {
     on_command_ = std::move(on_command);
   }
+  // Each reply is held back for the time it and its command take on the wire at 1,000,000 baud
+  // and the reply latency of 1 ms (TrackerModel::wire_time_us), as a tracker on the cable answers.
+  void set_wire_delay(bool on) { wire_delay_ = on; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -59,6 +62,10 @@ class EndpointServer {
   // The reply to one request, or nothing when a read must wait or the tracker has just left.
   std::optional<std::string> Handle(Client& client, const std::string& request);
   std::string FinishRead(Client& client);
+  // The reply bytes a read may take now.
+  std::size_t Available() const;
+  // A pending read can be answered: its bytes have come, or its time is up.
+  bool ReadDue(const Client& client, Clock::time_point now) const;
   void LogNewCommands();
   void Drop(Client& client);
   void Flush(Client& client);
@@ -75,6 +82,8 @@ class EndpointServer {
   std::uint32_t read_timeout_ms_ = 500;
   std::size_t commands_logged_ = 0;
   std::function<void(const std::string&)> on_command_;
+  bool wire_delay_ = false;
+  Clock::time_point replies_ready_{};  // with the wire delay: when the queued replies have come
 };
 
 }  // namespace pelicon::sim

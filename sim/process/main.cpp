@@ -41,6 +41,8 @@ Pelicon finds it through an endpoint in $XDG_RUNTIME_DIR/pelicon-sim (or /tmp/pe
                         GSM_GET_APN, show KIND: silence, short, short-N (N bytes missing),
                         garbage or refusal; may be given several times
   --unplug-after N      pulled out after answering N commands
+  --wire-delay          holds each reply back for the time it and its command take on the wire
+                        at 1,000,000 baud, plus 1 ms of latency, as a tracker on the cable answers
   --log FILE            appends each command received to FILE, one a line, bytes outside
                         printable ASCII as \xHH and "\" as "\\"
   -h, --help            shows this and ends
@@ -51,6 +53,7 @@ struct Options {
   std::vector<FaultOrder> faults;
   std::optional<int> unplug_after;
   std::string log;
+  bool wire_delay = false;
   bool help = false;
 };
 
@@ -78,6 +81,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     if (arg == "-h" || arg == "--help") {
       if (!flag()) return std::nullopt;
       options.help = true;
+    } else if (arg == "--wire-delay") {
+      if (!flag()) return std::nullopt;
+      options.wire_delay = true;
     } else if (arg == "--filled" || arg == "--unset") {
       if (!flag()) return std::nullopt;
       options.setup.filled = arg == "--filled";
@@ -183,6 +189,7 @@ int main(int argc, char** argv) {
   }
 
   pelicon::sim::EndpointServer server(model, folder);
+  server.set_wire_delay(options->wire_delay);
   if (log_fd >= 0) {
     server.set_on_command([log_fd](const std::string& command) {
       // One write a line: each line is on disk as soon as the command has come.

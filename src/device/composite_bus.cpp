@@ -50,4 +50,16 @@ FtStatus CompositeBus::Open(std::uint32_t index, std::unique_ptr<FtdiPort>* port
   return bus ? bus->Open(local, port) : kFtDeviceNotFound;
 }
 
+std::string CompositeBus::DriverName(std::uint32_t index) {
+  std::uint32_t local = 0;
+  FtdiBus* bus = Locate(index, &local);
+  return bus ? bus->DriverName(local) : std::string();
+}
+
+FtStatus CompositeBus::ProbeOpen(std::uint32_t index) {
+  std::uint32_t local = 0;
+  FtdiBus* bus = Locate(index, &local);
+  return bus ? bus->ProbeOpen(local) : kFtDeviceNotFound;
+}
+
 }  // namespace pelicon::device

@@ -23,6 +23,8 @@ class CompositeBus final : public FtdiBus {
   FtStatus Description(std::uint32_t index, std::string* description) override;
   FtStatus SerialNumber(std::uint32_t index, std::string* serial) override;
   FtStatus Open(std::uint32_t index, std::unique_ptr<FtdiPort>* port) override;
+  std::string DriverName(std::uint32_t index) override;
+  FtStatus ProbeOpen(std::uint32_t index) override;
 
  private:
   // The bus that holds device `index` of the whole list, and the device's index on it.

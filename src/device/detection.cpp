@@ -9,16 +9,26 @@ namespace {
 
 const text::Cp1251String kNoSerial("-----");
 
-bool IsTrackerDescription(const std::string& description) {
-  return description == "VESPALINE" || description == "Quorvanta";
-}
-
 void ShowNoDevice(DetectionHost& host) {
   host.ShowSerial(kNoSerial);
   host.EnableWrite(false);
 }
 
 }  // namespace
+
+bool IsTrackerDescription(std::string_view description) {
+  return description == "VESPALINE" || description == "Quorvanta";
+}
+
+bool ReadWithRetries(Clock& clock, const std::function<bool(std::uint32_t run)>& read,
+                     std::stop_token stop) {
+  for (std::uint32_t run = 1; run <= kReadAttempts; ++run) {
+    if (stop.stop_requested()) return false;
+    if (read(run)) return true;
+    if (!clock.Pause(kReadRetryPauseMs, stop)) return false;
+  }
+  return false;
+}
 
 std::int32_t SerialFromString(std::string_view serial) {
   // A number beyond 32 bits is no serial number either.
@@ -47,20 +57,18 @@ void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t&
     std::string serial_string;
     if (bus.SerialNumber(i, &serial_string) != kFtOk) continue;
     const std::int32_t serial = SerialFromString(serial_string);
-    if (serial < 1 || serial > kMaxSerial) {
+    if (!IsTrackerSerial(serial)) {
       ShowNoDevice(host);
       continue;
     }
     if (serial == last_serial) continue;
     host.ShowSerial(SerialCaption(serial));
     last_serial = serial;
-    for (std::uint32_t attempt = 0; attempt < kReadAttempts; ++attempt) {
-      if (stop.stop_requested()) return;
-      if (host.ReadTracker(serial_string)) {
-        host.EnableWrite(true);
-        break;
-      }
-      if (!clock.Pause(kReadRetryPauseMs, stop)) return;
+    const auto read = [&](std::uint32_t) { return host.ReadTracker(serial_string); };
+    if (ReadWithRetries(clock, read, stop)) {
+      host.EnableWrite(true);
+    } else if (stop.stop_requested()) {
+      return;
     }
   }
   if (count == 0) {

@@ -3,6 +3,7 @@
 // number (1 to 99999) as the tracker's serial number.
 
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -26,6 +27,19 @@ class DetectionHost {
 constexpr std::uint32_t kReadAttempts = 5;
 constexpr std::uint32_t kReadRetryPauseMs = 1000;
 constexpr std::int32_t kMaxSerial = 99999;
+
+// Whether a device's USB description is a tracker's: "VESPALINE" or "Quorvanta", exactly.
+bool IsTrackerDescription(std::string_view description);
+
+// Whether a serial number (of SerialFromString) is a tracker's: 1 to 99999.
+constexpr bool IsTrackerSerial(std::int32_t serial) { return serial >= 1 && serial <= kMaxSerial; }
+
+// Runs `read` as detection runs the reading operation: up to kReadAttempts times, pausing
+// kReadRetryPauseMs after each run that fails; true when a run ended well. `read` is told the
+// number of its run, from 1. A stop requested through `stop` ends the runs (false) before a run or
+// during a pause.
+bool ReadWithRetries(Clock& clock, const std::function<bool(std::uint32_t run)>& read,
+                     std::stop_token stop = {});
 
 // The serial number in a serial string: leading white space, an optional sign, decimal digits up to
 // the first other character; 0 without digits or beyond the 32-bit range.

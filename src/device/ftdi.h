@@ -59,6 +59,21 @@ class FtdiBus {
   virtual FtStatus Description(std::uint32_t index, std::string* description) = 0;
   virtual FtStatus SerialNumber(std::uint32_t index, std::string* serial) = 0;
   virtual FtStatus Open(std::uint32_t index, std::unique_ptr<FtdiPort>* port) = 0;
+
+  // The driver that reaches device `index`, as the user knows it: "D2XX", "libftdi1",
+  // "simulated"; empty when the bus does not tell.
+  virtual std::string DriverName(std::uint32_t index) {
+    static_cast<void>(index);
+    return {};
+  }
+  // Whether device `index` could be opened now: kFtOk, or why not. It is found out without
+  // changing the device or keeping it; by default the device is opened and closed again at once.
+  virtual FtStatus ProbeOpen(std::uint32_t index) {
+    std::unique_ptr<FtdiPort> port;
+    const FtStatus status = Open(index, &port);
+    if (port) port->Close();
+    return status;
+  }
 };
 
 }  // namespace pelicon::device

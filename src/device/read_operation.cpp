@@ -1,6 +1,7 @@
 #include "device/read_operation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -107,8 +108,11 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
       ShowRed(feedback, Cp1251(step.error));
       if (step.on_give_up == Then::kStop) {
         link.CloseLink();
+        outcome.unset = std::move(state.unset);
         return outcome;
       }
+      outcome.unanswered.insert(outcome.unanswered.end(), step.settings.begin(),
+                                step.settings.end());
       continue;
     }
     step.take(step, *reply, state);
@@ -116,6 +120,7 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
     feedback.SetStatus(Cp1251String(link.CommandText));
   }
   link.CloseLink();
+  outcome.unset = std::move(state.unset);
 
   config::MakeModelessInputsOrdinary(fields);
 

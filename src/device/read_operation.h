@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <stop_token>
+#include <vector>
 
+#include "config/settings_table.h"
 #include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
@@ -21,6 +23,11 @@ struct ReadOutcome {
   // The read was stopped through its stop token (ok is false): the link is closed and the status
   // line says how far it had got.
   bool cancelled = false;
+  // Settings the tracker reported as never set (an empty marker or an all-ones number): their
+  // fields were kept, or emptied where the step says so.
+  std::vector<config::SettingId> unset;
+  // Settings of steps that gave up and let the read go on: their fields were kept.
+  std::vector<config::SettingId> unanswered;
 };
 
 // Opens the link, reads, closes it. Settings read go into `fields` as they arrive, so a read that

@@ -30,6 +30,7 @@ bool TakeEmpty(const ReadStep& step, std::string_view reply, ReadState& state) {
     for (const SettingId id : step.settings) config::SetSetting(state.fields, id, Cp1251String());
   }
   if (step.empty_is_unset) state.not_configured = true;
+  state.unset.insert(state.unset.end(), step.settings.begin(), step.settings.end());
   return true;
 }
 
@@ -37,6 +38,7 @@ bool TakeEmpty(const ReadStep& step, std::string_view reply, ReadState& state) {
 void TakeUnset(const ReadStep& step, ReadState& state) {
   if (step.beep_when_unset) state.feedback.Tone(500, 50);
   state.not_configured = true;
+  state.unset.insert(state.unset.end(), step.settings.begin(), step.settings.end());
 }
 
 void PutText(ReadState& state, SettingId id, std::string text) {

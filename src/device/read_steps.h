@@ -22,6 +22,9 @@ struct ReadState {
   Feedback& feedback;
   // Some setting was never set in the tracker (an empty marker or an all-ones number).
   bool not_configured = false;
+  // The settings whose reply was an empty marker or an all-ones number, whether or not that
+  // counts as not configured.
+  std::vector<config::SettingId> unset = {};
 };
 
 struct ReadStep;

@@ -1,5 +1,7 @@
 #include "device/write_operation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

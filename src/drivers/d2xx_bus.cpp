@@ -86,6 +86,7 @@ class D2xxBus final : public device::FtdiBus {
     *port = std::make_unique<D2xxPort>(library_, calls_, handle);
     return kOk;
   }
+  std::string DriverName(std::uint32_t) override { return "D2XX"; }
 
  private:
   FtStatus ListString(std::uint32_t index, Dword which, std::string* out) {

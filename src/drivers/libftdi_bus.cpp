@@ -199,15 +199,11 @@ class LibFtdiBus final : public device::FtdiBus {
   }
 
   FtStatus Open(std::uint32_t index, std::unique_ptr<device::FtdiPort>* port) override {
-    if (index >= devices_.size()) return device::kFtDeviceNotFound;
-    libusb_device* dev = devices_[index];
     // Tell a refusal by the system apart from other failures: it has a fix the user can apply.
     libusb_device_handle* probe = nullptr;
-    const int opened = libusb_open(dev, &probe);
-    if (opened == LIBUSB_ERROR_ACCESS) return device::kFtAccessDenied;
-    if (opened != 0) return device::kFtDeviceNotOpened;
+    if (const FtStatus opened = OpenUsb(index, &probe); opened != device::kFtOk) return opened;
     libusb_close(probe);
-
+    libusb_device* dev = devices_[index];
     ftdi_context* ftdi = ftdi_new();
     if (!ftdi) return device::kFtOtherError;
     const int result = ftdi_usb_open_dev(ftdi, dev);
@@ -219,7 +215,34 @@ class LibFtdiBus final : public device::FtdiBus {
     return device::kFtOk;
   }
 
+  std::string DriverName(std::uint32_t) override { return "libftdi1"; }
+
+  // The kernel's serial driver keeps the device: its interface is claimed, and released at once,
+  // only when no driver has it, to tell whether another program holds it.
+  FtStatus ProbeOpen(std::uint32_t index) override {
+    libusb_device_handle* probe = nullptr;
+    if (const FtStatus opened = OpenUsb(index, &probe); opened != device::kFtOk) return opened;
+    FtStatus status = device::kFtOk;
+    if (libusb_kernel_driver_active(probe, 0) == 0) {
+      if (libusb_claim_interface(probe, 0) == 0) {
+        libusb_release_interface(probe, 0);
+      } else {
+        status = device::kFtDeviceNotOpened;
+      }
+    }
+    libusb_close(probe);
+    return status;
+  }
+
  private:
+  // Opens the USB device alone, not its interface.
+  FtStatus OpenUsb(std::uint32_t index, libusb_device_handle** handle) {
+    if (index >= devices_.size()) return device::kFtDeviceNotFound;
+    const int opened = libusb_open(devices_[index], handle);
+    if (opened == LIBUSB_ERROR_ACCESS) return device::kFtAccessDenied;
+    return opened == 0 ? device::kFtOk : device::kFtDeviceNotOpened;
+  }
+
   FtStatus String(std::uint32_t index, std::string* out, bool description) {
     if (index >= devices_.size()) return device::kFtDeviceNotFound;
     libusb_device* dev = devices_[index];

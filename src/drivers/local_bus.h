@@ -29,6 +29,7 @@ class LocalBus final : public device::FtdiBus {
   device::FtStatus Description(std::uint32_t index, std::string* description) override;
   device::FtStatus SerialNumber(std::uint32_t index, std::string* serial) override;
   device::FtStatus Open(std::uint32_t index, std::unique_ptr<device::FtdiPort>* port) override;
+  std::string DriverName(std::uint32_t) override { return "simulated"; }
 
   const std::string& folder() const { return folder_; }
 

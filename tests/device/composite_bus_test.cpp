@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/sim_bus.h"
 
 namespace pelicon::device {
 namespace {
@@ -26,6 +27,7 @@ class CountingBus final : public FtdiBus {
     return kFtOk;
   }
   FtStatus Open(std::uint32_t, std::unique_ptr<FtdiPort>*) override { return kFtDeviceNotOpened; }
+  std::string DriverName(std::uint32_t) override { return "D2XX"; }
 
  private:
   int* listings_;
@@ -65,6 +67,35 @@ TEST(CompositeBusTest, TheCountFailsOnlyWhenEveryBusFails) {
   CompositeBus none;
   EXPECT_EQ(none.DeviceCount(&count), kFtOk);
   EXPECT_EQ(count, 0u);
+}
+
+TEST(CompositeBusTest, EachDeviceTellsItsDriverAndWhetherItOpensWithoutBeingKeptOpen) {
+  int listings = 0;
+  CompositeBus bus;
+  bus.Add(std::make_unique<CountingBus>(&listings, std::vector<std::string>{"A1"}));
+  auto simulated = std::make_unique<sim::SimBus>();
+  sim::SimBus& sim_bus = *simulated;
+  sim_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
+  bus.Add(std::move(simulated));
+
+  std::uint32_t count = 0;
+  ASSERT_EQ(bus.DeviceCount(&count), kFtOk);
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(bus.DriverName(0), "D2XX");
+  EXPECT_EQ(bus.DriverName(1), "simulated");
+  EXPECT_EQ(bus.DriverName(2), "");
+  EXPECT_EQ(bus.ProbeOpen(0), kFtDeviceNotOpened);
+  EXPECT_EQ(bus.ProbeOpen(1), kFtOk);
+  EXPECT_EQ(bus.ProbeOpen(2), kFtDeviceNotFound);
+  const sim::PortRecord& port = sim_bus.Record("00042");
+  EXPECT_EQ(port.opens, 1);
+  EXPECT_EQ(port.closes, 1);
+  EXPECT_FALSE(port.open);
+
+  // A tracker another port holds does not open.
+  std::unique_ptr<FtdiPort> held;
+  ASSERT_EQ(bus.Open(1, &held), kFtOk);
+  EXPECT_EQ(bus.ProbeOpen(1), kFtDeviceNotOpened);
 }
 
 }  // namespace

@@ -173,5 +173,26 @@ TEST_F(DetectionTest, AFailedDeviceCountShowsNoDevice) {
   EXPECT_EQ(last_serial, 0);
 }
 
+// The command line reads a tracker with detection's retries.
+TEST(ReadWithRetriesTest, RunsUntilOneEndsWellPausingASecondAfterEachThatFails) {
+  VirtualClock clock;
+  std::vector<std::uint32_t> runs;
+  EXPECT_TRUE(ReadWithRetries(clock, [&](std::uint32_t run) {
+    runs.push_back(run);
+    return run == 3;
+  }));
+  EXPECT_THAT(runs, ElementsAre(1, 2, 3));
+  EXPECT_THAT(clock.sleeps(), ElementsAre(1000, 1000));
+
+  runs.clear();
+  clock.ClearSleeps();
+  EXPECT_FALSE(ReadWithRetries(clock, [&](std::uint32_t run) {
+    runs.push_back(run);
+    return false;
+  }));
+  EXPECT_THAT(runs, ElementsAre(1, 2, 3, 4, 5));
+  EXPECT_EQ(clock.sleeps().size(), 5u);
+}
+
 }  // namespace
 }  // namespace pelicon::device

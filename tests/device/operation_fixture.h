@@ -73,6 +73,10 @@ class RecordingFeedback final : public Feedback {
   void ErrorBox(const text::Cp1251String& text) override {
     events.push_back("box " + text::Cp1251ToUtf8(text));
   }
+  void SetProgress(const Progress& progress) override {
+    steps.push_back(std::to_string(progress.step) + "/" + std::to_string(progress.steps) + "#" +
+                    std::to_string(progress.attempt));
+  }
 
   std::vector<std::string> Tones() const {
     std::vector<std::string> tones;
@@ -85,6 +89,7 @@ class RecordingFeedback final : public Feedback {
   std::string status;
   bool red = false;
   std::vector<std::string> events;
+  std::vector<std::string> steps;  // "step/steps#attempt", before each attempt
 };
 
 // The window's side of a write: the fields it holds, the write button, and the database step

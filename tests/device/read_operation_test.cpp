@@ -205,6 +205,10 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     EXPECT_EQ(feedback.status, kRead);
     EXPECT_FALSE(feedback.red);
     EXPECT_EQ(outcome.write_method_read, std::string(command) != "FL_GET_NDIST");
+    EXPECT_THAT(outcome.unanswered,
+                ElementsAre(std::string(command) == "GSM_GET_TELNUM" ? config::SettingId::kPhone
+                                                                     : config::SettingId::kWriteMethod));
+    EXPECT_THAT(outcome.unset, ::testing::IsEmpty());
     if (std::string(command) == "GSM_GET_TELNUM") {
       EXPECT_EQ(fields.phone, Cp1251("kept"));
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения номера телефона"));
@@ -212,6 +216,16 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения способа записи"));
     }
   }
+}
+
+TEST_F(ReadTest, EachAttemptOfEachStepIsToldWithTheStepsTheVersionTakes) {
+  PlugFilled("REDA-3.3g").InjectFault("GSM_GET_APN", sim::Fault::Silence(), 2);
+  ASSERT_TRUE(Read().ok);
+  // Until the version is known the steps are not counted (0); 3.3 takes 12 after it.
+  ASSERT_EQ(feedback.steps.size(), 15u);
+  EXPECT_THAT(std::vector<std::string>(feedback.steps.begin(), feedback.steps.begin() + 6),
+              ElementsAre("1/0#1", "2/13#1", "3/13#1", "3/13#2", "3/13#3", "4/13#1"));
+  EXPECT_EQ(feedback.steps.back(), "13/13#1");
 }
 
 TEST_F(ReadTest, AnUnknownVersionEndsAtOnceAndASilentOneAfterTenTries) {
@@ -296,17 +310,22 @@ TEST_F(ReadTest, RepliesThatSayASettingWasNeverSet) {
     void (*unset)(sim::TrackerSettings&);
     bool not_configured;
     std::vector<std::string> tones;
+    std::vector<config::SettingId> reported_unset;
   };
+  using S = config::SettingId;
   const Case cases[] = {
       {"sending period", [](sim::TrackerSettings& s) { s.send_period.reset(); }, true,
-       {"tone 500/50", "tone 550/100"}},
+       {"tone 500/50", "tone 550/100"}, {S::kSendingPeriod}},
       {"recording period", [](sim::TrackerSettings& s) { s.record_period.reset(); }, true,
-       {"tone 550/100"}},
-      {"PIN", [](sim::TrackerSettings& s) { s.pin.reset(); }, true, {"tone 550/100"}},
+       {"tone 550/100"}, {S::kRecordingPeriod}},
+      {"PIN", [](sim::TrackerSettings& s) { s.pin.reset(); }, true, {"tone 550/100"}, {S::kPin}},
       {"server password", [](sim::TrackerSettings& s) { s.server_password.reset(); }, true,
-       {"tone 550/100"}},
-      {"phone", [](sim::TrackerSettings& s) { s.phone.reset(); }, false, {}},
-      {"voice number", [](sim::TrackerSettings& s) { s.answer_phone1.reset(); }, false, {}},
+       {"tone 550/100"}, {S::kServerPassword}},
+      {"server", [](sim::TrackerSettings& s) { s.server.reset(); }, true,
+       {"tone 550/100"}, {S::kServerAddress, S::kServerPort}},
+      {"phone", [](sim::TrackerSettings& s) { s.phone.reset(); }, false, {}, {S::kPhone}},
+      {"voice number", [](sim::TrackerSettings& s) { s.answer_phone1.reset(); }, false, {},
+       {S::kAnswerPhone1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,9 +335,12 @@ TEST_F(ReadTest, RepliesThatSayASettingWasNeverSet) {
     fields = TrackerFields();
     fields.sending_period = Cp1251("77");
     feedback.events.clear();
-    EXPECT_TRUE(ReadConfiguration(fresh_link, clock, feedback, fields).ok);
+    const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
+    EXPECT_TRUE(outcome.ok);
     EXPECT_EQ(feedback.status, c.not_configured ? kNotConfigured : kRead);
     EXPECT_EQ(feedback.Tones(), c.tones);
+    EXPECT_EQ(outcome.unset, c.reported_unset);
+    EXPECT_THAT(outcome.unanswered, ::testing::IsEmpty());
   }
 }
 

@@ -81,8 +81,13 @@ TEST_F(WriteTest, TheVersionDecidesTheCommandsSentByteForByte) {
     tracker->ClearReceived();
     window.fields = Configuration();
     window.recorded.clear();
+    feedback.steps.clear();
     Write(c.version);
     EXPECT_THAT(tracker->received(), ElementsAreArray(c.sent));
+    // Each command sent is a step of as many as are sent, told before it.
+    const std::string count = std::to_string(c.sent.size());
+    EXPECT_EQ(feedback.steps.size(), c.sent.size());
+    EXPECT_EQ(feedback.steps.back(), count + "/" + count + "#1");
     EXPECT_EQ(feedback.status, kWritten);
     EXPECT_FALSE(feedback.red);
     ASSERT_EQ(window.recorded.size(), 1u);

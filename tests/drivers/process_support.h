@@ -14,13 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/spawn.h"
 
 namespace pelicon::drivers::testing {
 
@@ -65,6 +67,9 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+using test_support::EnvironmentWith;
+using test_support::Spawn;
+
 // A program run with XDG_RUNTIME_DIR set to `runtime`, its output going to a file. Ended (and
 // waited for) when the object goes.
 class Process {
@@ -72,28 +77,7 @@ class Process {
   Process(const std::string& program, const std::vector<std::string>& args, const std::string& runtime) {
     static int started = 0;
     output_ = runtime + "/process-" + std::to_string(getpid()) + "-" + std::to_string(++started) + ".out";
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string_view(*e).substr(0, 16) != "XDG_RUNTIME_DIR=") env_text.emplace_back(*e);
-    }
-    env_text.push_back("XDG_RUNTIME_DIR=" + runtime);
-    std::vector<char*> env;
-    for (auto& e : env_text) env.push_back(e.data());
-    env.push_back(nullptr);
-    std::vector<std::string> argv_text = {program};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = Spawn(program, args, EnvironmentWith({{"XDG_RUNTIME_DIR", runtime}}), output_);
   }
   ~Process() {
     if (running()) {
