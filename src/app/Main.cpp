@@ -65,6 +65,7 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   WireFieldRules();
   WireDatabaseControls();
   WireDeviceControls();
+  WireFleetControls();
   // 2. The text members start empty (they are declared so). 3. The settings file.
   const pelicon::app::IniLocations ini =
       services.ini_file_name.isEmpty()

@@ -10,6 +10,7 @@
 #include "device/detection.h"
 #include "device/read_operation.h"
 #include "device/write_operation.h"
+#include "fleet/write_and_check.h"
 #include "device/write_validation.h"
 #include "text/integer_text.h"
 
@@ -51,6 +52,7 @@ class FormDetectionHost final : public device::DetectionHost {
   }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
   bool ReadTracker(const std::string& serial) override {
+    if (form_.LineModeActive()) return form_.LineModeJob(serial);
     form_.link.SetTarget(serial);
     return form_.Button1Click(nullptr);
   }
@@ -68,34 +70,7 @@ class FormWriteHost final : public device::WriteHost {
   }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
   bool RecordDevice(const config::TrackerFields& f) override {
-    const auto period_write = pelicon::text::ParseInteger(f.recording_period.view());
-    const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
-    const pelicon::text::Cp1251String& bad = !period_write ? f.recording_period : f.sending_period;
-    if (!period_write || !period_send) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
-      return false;
-    }
-    if (!form_.StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write,
-                                 *period_send, f.apn, f.apn_user, f.apn_password, f.server_address,
-                                 f.server_port, f.phone, f.ussd)) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.serial_number)));
-      return false;
-    }
-    // The save shows a refusal in the status line, but the write's last words replace it.
-    const bool refused = !form_.StoreRefusal.isEmpty();
-    const QString failure = form_.SaveClick();
-    // A merge with another program's records may also have found the list full.
-    const bool listed =
-        form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
-    const QString reason =
-        refused || !listed
-            ? QStringLiteral("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
-            : failure;
-    if (!reason.isEmpty()) {
-      unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
-                    .arg(FromCp1251(f.serial_number), reason);
-    }
-    return true;
+    return form_.RecordWrittenTracker(f, unsaved);
   }
 
   // Why the tracker's record did not reach the database file, if it did not.
@@ -132,6 +107,7 @@ bool TPeliconForm::Button1Click(QObject*) {
   }
   ApplyFields(fields);
   if (outcome.write_method_read) WriteMethodChange();
+  AfterTrackerRead(outcome, fields);
   return outcome.ok;
 }
 
@@ -150,7 +126,8 @@ void TPeliconForm::Button5Click() {
   if (device_busy_) return;
   DeviceOperationScope scope(*this);
   FormWriteHost host(*this);
-  device::WriteConfiguration(link, *clock_, *this, host, FirmwareVersion);
+  AfterWrite(
+      pelicon::fleet::WriteAndCheck(link, *clock_, *this, host, FirmwareVersion, VerifyWrites));
   // A tracker configured but not recorded must not go unnoticed; the box follows the write's own
   // last words.
   if (!host.unsaved.isEmpty()) dialogs().ErrorBox(host.unsaved);

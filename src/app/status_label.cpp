@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 namespace pelicon::app {
@@ -32,12 +33,27 @@ int LayOut(QTextLayout& layout, qreal width) {
 
 }  // namespace
 
+void StatusLabel::SetNote(const QString& note, const QColor& color) {
+  note_ = note;
+  noted_message_ = text();
+  note_color_ = color;
+  update();
+}
+
+QString StatusLabel::Note() const { return text() == noted_message_ ? note_ : QString(); }
+
+QString StatusLabel::Shown() const {
+  const QString note = Note();
+  if (note.isEmpty()) return text();
+  return text().isEmpty() ? note : text() + QChar::LineSeparator + note;
+}
+
 StatusLabel::Fit StatusLabel::FitText() const {
   const QRectF area = contentsRect();
   const int natural_size = QFontInfo(font()).pixelSize();
   for (int pixels = natural_size;; --pixels) {
     const QFont f = WithPixelSize(font(), pixels);
-    QTextLayout layout(text(), f);
+    QTextLayout layout(Shown(), f);
     const int lines = LayOut(layout, area.width());
     const qreal natural = QFontMetricsF(f).lineSpacing();
     if (lines * natural <= area.height() || pixels <= kSmallestPixelSize) {
@@ -49,10 +65,17 @@ StatusLabel::Fit StatusLabel::FitText() const {
 }
 
 void StatusLabel::paintEvent(QPaintEvent*) {
-  if (text().isEmpty()) return;
+  const QString shown = Shown();
+  if (shown.isEmpty()) return;
   const Fit fit = FitText();
   const QFont f = WithPixelSize(font(), fit.pixel_size);
-  QTextLayout layout(text(), f);
+  QTextLayout layout(shown, f);
+  if (shown.size() > text().size()) {
+    QTextCharFormat note;
+    note.setForeground(note_color_);
+    const int start = static_cast<int>(shown.size() - Note().size());
+    layout.setFormats({{start, static_cast<int>(Note().size()), note}});
+  }
   LayOut(layout, contentsRect().width());
   QPainter painter(this);
   painter.setFont(f);

@@ -82,6 +82,7 @@ CheckResult CheckWrite(device::Link& link, device::Clock& clock,
     return check;
   }
   check.differences = CompareWithReadBack(written, read_back, firmware_version);
+  check.read_back = std::move(read_back);
   return check;
 }
 

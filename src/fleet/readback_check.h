@@ -38,6 +38,7 @@ std::vector<SettingDifference> CompareWithReadBack(const config::TrackerFields& 
 struct CheckResult {
   bool read = false;              // the tracker was read to the end
   text::Cp1251String read_error;  // the read's last words when it was not
+  config::TrackerFields read_back;  // what the tracker reported (when it was read)
   std::vector<SettingDifference> differences;
 
   bool Passed() const { return read && differences.empty(); }

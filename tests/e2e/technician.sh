@@ -270,6 +270,7 @@ xdo() { timeout 10 xdotool "$@"; }
 # --- Conditions -----------------------------------------------------------------------------------
 
 log_has_line() { [ -f "$1" ] && grep -qxF -- "$2" "$1"; }
+log_has_lines() { [ -f "$1" ] && [ "$(grep -cxF -- "$2" "$1")" -ge "$3" ]; }
 file_has_number_line() { [ -s "$1" ] && grep -qx '[0-9][0-9]*' "$1"; }
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -551,14 +552,15 @@ timeout 10 import -silent -window root "$artifacts/2-save-dialog.png" ||
 type_text "$database"
 xdo key --clearmodifiers Return || fail "xdotool could not press Return"
 wait_until "$step_deadline" "the save dialog to close after the path was entered" no_dialog
-wait_until "$step_deadline" "the write to reach its last command, FL_CHANGE_NDIST" \
-  log_has_line "$work/sim1.log" 'FL_CHANGE_NDIST,1$'
+wait_until "$step_deadline" "the write to reach its last command, FL_CHANGE_NDIST, and its check's read FL_GET_NDIST" \
+  log_has_lines "$work/sim1.log" 'FL_GET_NDIST$' 2
 
-step "2. the tracker received the commands of a version 3.6 write"
+step "2. the tracker received the commands of a version 3.6 write, then those of its check's read"
 written=$(sed '1,/^FL_GET_NDIST\$$/d' "$work/sim1.log")
-[ "$written" = "$(printf '%s\n' "${write_commands[@]}")" ] ||
-  fail "The tracker $serial1 did not receive the expected write (- expected, + received):
-$(diff -u <(printf '%s\n' "${write_commands[@]}") <(printf '%s\n' "$written") | tail -n +3)"
+write_and_check=("${write_commands[@]}" "${read_commands[@]}")
+[ "$written" = "$(printf '%s\n' "${write_and_check[@]}")" ] ||
+  fail "The tracker $serial1 did not receive the expected write and check (- expected, + received):
+$(diff -u <(printf '%s\n' "${write_and_check[@]}") <(printf '%s\n' "$written") | tail -n +3)"
 
 step "2. the database and its server-password file hold the tracker's record"
 mkdir -p "$work/expected"
