@@ -196,11 +196,12 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
                         const pelicon::config::TrackerFields& read);
   // After a write: the journal's lines, and the check's verdict under the write's message.
   void AfterWrite(const pelicon::fleet::WriteCheckOutcome& outcome);
-  // Puts settings into the window as typing them would: the operator chosen first (its preset
-  // applies), then every field that differs typed in, so that the field rules, the write button's
-  // rule and the remembered typed texts follow as for the user's own typing.
-  void TypeFields(const pelicon::config::TrackerFields& fields,
-                  std::optional<std::int32_t> operator_entry);
+  // Chooses an OperatorList entry as the user does: its preset fills the fields.
+  void ChooseOperator(std::int32_t entry);
+  // Puts settings into the window as typing them would: every field that differs typed in, so
+  // that the field rules, the write button's rule and the remembered typed texts follow as for
+  // the user's own typing.
+  void TypeFields(const pelicon::config::TrackerFields& fields);
   // The journal file of the current database; empty while no database is open.
   QString JournalFileName() const;
   // JournalName on the "Серия" page, as the current database gives it.

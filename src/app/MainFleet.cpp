@@ -85,12 +85,12 @@ void TPeliconForm::WireFleetControls() {
   ShowJournalName();
 }
 
-void TPeliconForm::TypeFields(const pelicon::config::TrackerFields& fields,
-                              std::optional<std::int32_t> operator_entry) {
-  if (operator_entry) {
-    pelicon::app::SetEntryIfChanged(OperatorList, *operator_entry);
-    OperatorListChange();
-  }
+void TPeliconForm::ChooseOperator(std::int32_t entry) {
+  pelicon::app::SetEntryIfChanged(OperatorList, entry);
+  OperatorListChange();
+}
+
+void TPeliconForm::TypeFields(const pelicon::config::TrackerFields& fields) {
   const QString ussd = USSD->text(), apn = Apn->text(), user = User->text(),
                 password = Password->text();
   const int write_method = WriteMethod->currentIndex();
@@ -120,6 +120,9 @@ void TPeliconForm::ShowJournalName() {
 
 std::pair<QString, QColor> TPeliconForm::PutFleetValues() {
   if (!FleetProfile && !FleetTrackers) return {};
+  // The operator first, as the user chooses it: its preset fills the fields the profile may type
+  // over.
+  if (FleetProfile && FleetProfile->operator_entry) ChooseOperator(*FleetProfile->operator_entry);
   pelicon::config::TrackerFields fields = ReadFields();
   QStringList given;
   QString missing;
@@ -137,7 +140,7 @@ std::pair<QString, QColor> TPeliconForm::PutFleetValues() {
                     .arg(SerNum->text(), list);
     }
   }
-  TypeFields(fields, FleetProfile ? FleetProfile->operator_entry : std::nullopt);
+  TypeFields(fields);
   if (!missing.isEmpty()) return {missing, kStatusRed};
   if (given.isEmpty()) return {};
   return {QStringLiteral("В окно внесены ") + given.join(QStringLiteral(" и ")), kStatusNavy};
@@ -285,7 +288,7 @@ void TPeliconForm::ListDblClick() {
   if (index < 0) return;
   pelicon::config::TrackerFields fields = ReadFields();
   pelicon::database::PutRecordIntoFields(DeviceList->At(static_cast<std::uint32_t>(index)), fields);
-  TypeFields(fields, std::nullopt);
+  TypeFields(fields);
   ShowFleetMessage(QStringLiteral("Настройки прибора %1 из базы внесены в окно: их можно записать "
                                     "в другой прибор")
                          .arg(SelectedSerial));
