@@ -1,4 +1,6 @@
-// The program's own time per tracker in line mode: the real window, offscreen, with a profile loaded
+// The program's own time per tracker in line mode, first in the fleet library alone (the job line
+// mode runs: read, profile, write, check, the record stored and the database saved, the journal),
+// then in the real window, offscreen, with a profile loaded
 // and line mode on, configures simulated trackers plugged in one after another (each read, given the
 // profile, written, checked by a second read, recorded in the database and journalled), through the
 // in-process simulated tracker with no wire delay; against the time the same exchanges take on the
@@ -21,10 +23,15 @@
 
 #include "app/Main.h"
 #include "app/services.h"
+#include "database/device_list.h"
+#include "database/save_database.h"
 #include "bench_util.h"
 #include "device/clock.h"
+#include "fleet/fleet_job.h"
+#include "fleet/journal.h"
 #include "fleet/profile.h"
 #include "sim/sim_bus.h"
+#include "text/integer_text.h"
 
 namespace {
 
@@ -64,6 +71,86 @@ std::filesystem::path MemoryFolder() {
   return std::filesystem::temp_directory_path() / "pelicon-line-mode-bench";
 }
 
+class QuietFeedback final : public device::Feedback {
+ public:
+  void SetStatus(const text::Cp1251String&) override {}
+  void SetStatusColor(device::StatusColor) override {}
+  void SetStatusPointSize(int) override {}
+  void Tone(std::uint32_t, std::uint32_t) override {}
+  void ErrorBox(const text::Cp1251String&) override {}
+};
+
+// The database step as the window takes it: the record stored, both files saved.
+class SavingRecorder final : public fleet::TrackerRecorder {
+ public:
+  explicit SavingRecorder(std::filesystem::path path) : path_(std::move(path)) {}
+  Result Record(const config::TrackerFields& f) override {
+    const auto stored = database::StoreDeviceRecord(
+        list_, f.serial_number, f.pin, f.server_password,
+        text::ParseInteger(f.recording_period.view()).value_or(0),
+        text::ParseInteger(f.sending_period.view()).value_or(0), f.apn, f.apn_user,
+        f.apn_password, f.server_address, f.server_port, f.phone, f.ussd);
+    if (stored.outcome == database::StoreOutcome::kRefusedFull ||
+        stored.outcome == database::StoreOutcome::kNotAnInteger) {
+      std::abort();
+    }
+    if (database::SaveDatabase(list_, path_, text::Cp1251String("fleet.qvt")).code !=
+        database::SaveCode::kSaved) {
+      std::abort();
+    }
+    return {};
+  }
+
+ private:
+  std::filesystem::path path_;
+  database::DeviceList list_;
+};
+
+struct Share {
+  double program_s = 0, cpu_s = 0, wire_s = 0;
+};
+
+// Rounds of `trackers` trackers plugged in one after another, 50 serial numbers over and over; the
+// best round. `configure` takes each tracker plugged in and its serial string.
+template <typename Configure>
+Share Measure(sim::SimBus& bus, int rounds, int trackers, Configure configure) {
+  Share best{1e9, 0};
+  int serial = 0;
+  for (int round = 0; round < rounds; ++round) {
+    Share share;
+    std::uint64_t wire_us = 0;
+    for (int i = 0; i < trackers; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, "%05d", serial % 50 + 1);
+      ++serial;
+      sim::TrackerModel& tracker = bus.Plug({name, "Quorvanta", "RIZE-3.6g", true});
+      const double start = bench::WallSeconds();
+      const double cpu_start = bench::CpuSeconds();
+      configure(name);
+      share.program_s += bench::WallSeconds() - start;
+      share.cpu_s += bench::CpuSeconds() - cpu_start;
+      wire_us += tracker.wire_time_us();
+    }
+    share.wire_s = static_cast<double>(wire_us) / 1e6;
+    if (share.program_s < best.program_s) best = share;
+  }
+  best.program_s /= trackers;
+  best.cpu_s /= trackers;
+  best.wire_s /= trackers;
+  return best;
+}
+
+// The goal is judged on the processor time, which the machine's other work hardly touches; the
+// wall time is shown beside it.
+void Print(const char* what, const Share& share) {
+  const double percent = share.cpu_s / share.wire_s * 100;
+  bench::Report(what, bench::Format("%.3f ms processor", share.cpu_s * 1e3),
+                bench::Format("wire time %.2f ms", share.wire_s * 1e3), "at most 2%",
+                percent <= 2.0);
+  std::printf("%-44s %.3f%% of the wire time; wall time %.3f ms (%.3f%%)\n", "", percent,
+              share.program_s * 1e3, share.program_s / share.wire_s * 100);
+}
+
 QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 }  // namespace
@@ -80,6 +167,30 @@ int main(int argc, char* argv[]) {
   profile.Set(config::SettingId::kRecordingPeriod, text::Cp1251("45"));
   if (!fleet::SaveProfile(folder / "fleet.qvp", profile)) return 1;
 
+  constexpr int kRounds = 5;
+  constexpr int kTrackers = 100;
+  bench::Header();
+
+  // The library alone.
+  {
+    device::VirtualClock clock;
+    sim::SimBus bus(&clock);
+    device::Link link(bus);
+    QuietFeedback feedback;
+    SavingRecorder recorder(folder / "library.qvt");
+    const fleet::Journal journal(folder / "library-journal.csv");
+    const fleet::JobSettings settings{.profile = &profile, .journal = &journal};
+    const Share share = Measure(bus, kRounds, kTrackers, [&](const char* name) {
+      if (!fleet::ConfigureTracker(link, clock, feedback, recorder, name, settings).Ok()) {
+        std::abort();
+      }
+      bus.Unplug(name);
+    });
+    Print("line mode job in the library, per tracker", share);
+  }
+
+  // The window, offscreen: detection takes each tracker up, and again when it is pulled out.
+  {
   device::VirtualClock clock;
   sim::SimBus bus(&clock);
   Answers answers;
@@ -98,51 +209,22 @@ int main(int argc, char* argv[]) {
   form.LoadProfileClick();
   form.LineModeBox->setChecked(true);
   form.LineModeBoxClick();
-
-  // Rounds of trackers plugged in and pulled out one after another; 50 serial numbers, so that the
-  // database holds 50 records and each round replaces them.
-  constexpr int kRounds = 5;
-  constexpr int kTrackers = 100;
-  double best_program = 1e9, wire_of_best = 0;
-  int serial = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    double program = 0;
-    std::uint64_t wire_us = 0;
-    for (int i = 0; i < kTrackers; ++i) {
-      char name[8];
-      std::snprintf(name, sizeof name, "%05d", serial % 50 + 1);
-      ++serial;
-      sim::TrackerModel& tracker = bus.Plug({name, "Quorvanta", "RIZE-3.6g", true});
-      const double start = bench::WallSeconds();
-      form.PostDeviceChange();
-      QCoreApplication::processEvents();
-      bus.Unplug(name);
-      form.PostDeviceChange();
-      QCoreApplication::processEvents();
-      program += bench::WallSeconds() - start;
-      wire_us += tracker.wire_time_us();
-    }
-    if (form.LineCounts.failed() != 0) {
-      std::fprintf(stderr, "a tracker failed: %s\n", form.CommandInfo->text().toStdString().c_str());
-      return 1;
-    }
-    if (program < best_program) {
-      best_program = program;
-      wire_of_best = static_cast<double>(wire_us) / 1e6;
-    }
+  const Share share = Measure(bus, kRounds, kTrackers, [&](const char* name) {
+    form.PostDeviceChange();
+    QCoreApplication::processEvents();
+    bus.Unplug(name);
+    form.PostDeviceChange();
+    QCoreApplication::processEvents();
+  });
+  if (form.LineCounts.failed() != 0 || form.LineCounts.done() != kRounds * kTrackers ||
+      answers.errors != 0) {
+    std::fprintf(stderr, "line mode did not configure every tracker: %s\n",
+                 form.CommandInfo->text().toStdString().c_str());
+    return 1;
   }
-  if (form.LineCounts.done() != kRounds * kTrackers || answers.errors != 0) return 1;
-
-  const double per_tracker = best_program / kTrackers;
-  const double wire_per_tracker = wire_of_best / kTrackers;
-  const double share = per_tracker / wire_per_tracker * 100;
-  bench::Header();
-  bench::Report("line mode, per tracker, firmware 3.6", bench::Format("%.3f ms", per_tracker * 1e3),
-                bench::Format("wire time %.2f ms", wire_per_tracker * 1e3), "at most 2%",
-                share <= 2.0);
-  std::printf("%-44s %.3f%% of the wire time (best of %d rounds of %d trackers)\n", "", share,
-              kRounds, kTrackers);
-  std::fflush(stdout);
+  Print("line mode in the window, per tracker", share);
+  std::printf("(best of %d rounds of %d trackers each)\n", kRounds, kTrackers);
+  }
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -136,9 +136,8 @@ void TPeliconForm::SetStatus(const pelicon::text::Cp1251String& text) {
   CommandInfo->setText(pelicon::app::FromCp1251(text));
   // A note belongs to the operation that added it.
   CommandInfo->SetNote({}, {});
-  // A device operation keeps the event loop waiting; the status line is painted at once so that
-  // the technician sees how far it has got.
-  if (CommandInfo->isVisible()) CommandInfo->repaint();
+  // A device operation keeps the event loop waiting.
+  CommandInfo->PaintProgress();
 }
 
 void TPeliconForm::SetStatusColor(pelicon::device::StatusColor color) {

@@ -48,6 +48,13 @@ QString StatusLabel::Shown() const {
   return text().isEmpty() ? note : text() + QChar::LineSeparator + note;
 }
 
+void StatusLabel::PaintProgress() {
+  if (!isVisible()) return;
+  if (progress_painted_.isValid() && progress_painted_.elapsed() < kProgressPaintMs) return;
+  repaint();
+  progress_painted_.start();
+}
+
 StatusLabel::Fit StatusLabel::FitText() const {
   const QRectF area = contentsRect();
   const int natural_size = QFontInfo(font()).pixelSize();

@@ -8,6 +8,7 @@
 // shows another text it is gone. text() is the message alone.
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLabel>
 
 namespace pelicon::app {
@@ -29,6 +30,12 @@ class StatusLabel : public QLabel {
   QString Note() const;
   QColor NoteColor() const { return note_color_; }
 
+  // Paints the text at once, while the event loop waits on a device operation, so that the
+  // technician sees how far it has got; at most every kProgressPaintMs; the text shown last is
+  // painted by the event loop when the operation has ended.
+  void PaintProgress();
+  static constexpr qint64 kProgressPaintMs = 40;
+
   // The pixel size and line spacing the text is drawn with in the label's present size.
   struct Fit {
     int pixel_size;
@@ -47,6 +54,7 @@ class StatusLabel : public QLabel {
   QString note_;
   QString noted_message_;  // the message the note belongs to
   QColor note_color_;
+  QElapsedTimer progress_painted_;
 };
 
 }  // namespace pelicon::app
