@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench_util.h"
+#include "quiet_feedback.h"
 #include "device/clock.h"
 #include "device/feedback.h"
 #include "device/read_operation.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using namespace pelicon;
-
-class QuietFeedback final : public device::Feedback {
- public:
-  void SetStatus(const text::Cp1251String&) override {}
-  void SetStatusColor(device::StatusColor) override {}
-  void SetStatusPointSize(int) override {}
-  void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const text::Cp1251String&) override {}
-};
 
 class Window final : public device::WriteHost {
  public:
@@ -67,7 +59,7 @@ int main() {
   sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
   device::Link link(bus);
   link.SetTarget("00042");
-  QuietFeedback feedback;
+  bench::QuietFeedback feedback;
   constexpr int kRuns = 2000;
 
   bench::Header();

@@ -7,11 +7,6 @@
 // wire at 1,000,000 baud with 1 ms latency per reply. The database and the journal are in a folder
 // in memory (tmpfs), so that the figure is the program's own work and not the disk's.
 
-#ifdef __linux__
-#include <linux/magic.h>
-#include <sys/vfs.h>
-#endif
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -26,6 +21,8 @@
 #include "database/device_list.h"
 #include "database/save_database.h"
 #include "bench_util.h"
+#include "quiet_feedback.h"
+#include "memory_folder.h"
 #include "device/clock.h"
 #include "fleet/fleet_job.h"
 #include "fleet/journal.h"
@@ -58,26 +55,6 @@ class Silent final : public app::Desktop {
  public:
   void OpenUrl(const QString&) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
-};
-
-// A folder in memory: /dev/shm where it is a tmpfs, the temporary folder otherwise.
-std::filesystem::path MemoryFolder() {
-#ifdef __linux__
-  struct statfs info {};
-  if (statfs("/dev/shm", &info) == 0 && info.f_type == TMPFS_MAGIC) {
-    return "/dev/shm/pelicon-line-mode-bench";
-  }
-#endif
-  return std::filesystem::temp_directory_path() / "pelicon-line-mode-bench";
-}
-
-class QuietFeedback final : public device::Feedback {
- public:
-  void SetStatus(const text::Cp1251String&) override {}
-  void SetStatusColor(device::StatusColor) override {}
-  void SetStatusPointSize(int) override {}
-  void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const text::Cp1251String&) override {}
 };
 
 // The database step as the window takes it: the record stored, both files saved.
@@ -158,7 +135,7 @@ QString Q(const std::filesystem::path& path) { return QString::fromStdString(pat
 int main(int argc, char* argv[]) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
-  const std::filesystem::path folder = MemoryFolder();
+  const std::filesystem::path folder = bench::MemoryFolder("pelicon-line-mode-bench");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 
@@ -176,7 +153,7 @@ int main(int argc, char* argv[]) {
     device::VirtualClock clock;
     sim::SimBus bus(&clock);
     device::Link link(bus);
-    QuietFeedback feedback;
+    bench::QuietFeedback feedback;
     SavingRecorder recorder(folder / "library.qvt");
     const fleet::Journal journal(folder / "library-journal.csv");
     const fleet::JobSettings settings{.profile = &profile, .journal = &journal};

@@ -351,6 +351,17 @@ erase_field() {
 
 type_text() { xdo type --clearmodifiers --delay 20 -- "$1" || fail "xdotool could not type '$1'"; }
 
+# Closes the main window with Alt+F4; Pelicon must end, with 0.
+close_window() {
+  activate "$main_window"
+  xdo key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
+  wait_until "$step_deadline" "Pelicon to end after its window was closed" not_alive "$app_pid"
+  wait "$app_pid"
+  app_exit=$?
+  app_pid=""
+  [ "$app_exit" -eq 0 ] || fail "Pelicon ended with $app_exit, expected 0"
+}
+
 # --- Screenshots ----------------------------------------------------------------------------------
 
 # A screenshot of the main window in shot_file, and fingerprints of the parts that tell the state:
@@ -634,13 +645,7 @@ wait_for_window_state 3-not-configured "the serial number $serial2 and the not-c
   not_configured_shown
 
 step "4. close the window with Alt+F4"
-activate "$main_window"
-xdo key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
-wait_until "$step_deadline" "Pelicon to end after its window was closed" not_alive "$app_pid"
-wait "$app_pid"
-app_exit=$?
-app_pid=""
-[ "$app_exit" -eq 0 ] || fail "Pelicon ended with $app_exit, expected 0"
+close_window
 
 step "4. the settings file keeps what was read from the first tracker and the input settings"
 [ -f "$ini" ] || fail "The settings file $ini is gone"
@@ -722,13 +727,7 @@ wait_for_window_state 5-line-mode "the outcome of line mode without error (green
 step "5. close the window: line mode is remembered"
 stop_process "$sim3_pid"
 sim3_pid=""
-activate "$main_window"
-xdo key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
-wait_until "$step_deadline" "Pelicon to end after its window was closed" not_alive "$app_pid"
-wait "$app_pid"
-app_exit=$?
-app_pid=""
-[ "$app_exit" -eq 0 ] || fail "Pelicon ended with $app_exit, expected 0"
+close_window
 ini_mismatches=""
 expect_ini MISC LineMode 1
 [ -z "$ini_mismatches" ] || fail "The settings file does not hold what was expected:

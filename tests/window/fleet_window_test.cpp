@@ -376,4 +376,23 @@ TEST_F(FleetWindowTest, LineModeConfiguresEachTrackerPluggedInWithoutAClick) {
   EXPECT_EQ(form->LineCount->text(), QStringLiteral("Готово: 2, ошибок: 2"));
 }
 
+// The check of a write and line mode are switched as the settings file says, and kept there.
+TEST_F(FleetWindowTest, TheCheckAndLineModeAreSwitchedAsTheSettingsFileSays) {
+  PutFile(QStringLiteral("pelicon.ini"), "[MISC]\r\nVerify=0\r\nLineMode=1\r\n");
+  ShowAndSettle();
+  EXPECT_FALSE(form->VerifyBox->isChecked());
+  EXPECT_FALSE(form->VerifyWrites);
+  EXPECT_TRUE(form->LineModeBox->isChecked());
+  EXPECT_TRUE(form->LineMode);
+  EXPECT_FALSE(form->LineModeActive());  // no profile loaded
+
+  QTest::mouseClick(form->VerifyBox, Qt::LeftButton);
+  QTest::mouseClick(form->LineModeBox, Qt::LeftButton);
+  form->close();
+  form.reset();
+  const QByteArray ini = FileBytes(folder.filePath(QStringLiteral("pelicon.ini")));
+  EXPECT_NE(ini.indexOf("Verify=1\r\n"), -1) << ini.toStdString();
+  EXPECT_NE(ini.indexOf("LineMode=0\r\n"), -1) << ini.toStdString();
+}
+
 }  // namespace
