@@ -1,4 +1,6 @@
-// Device detection, reading the tracker and writing it.
+// Device detection, reading the tracker and writing it. Each runs as a job on the device worker
+// (device_worker.h, which says who may touch what); the window stays alive meanwhile, shows how far
+// the operation has got, and offers "Отмена".
 
 #include <QPalette>
 
@@ -11,56 +13,32 @@
 #include "device/read_operation.h"
 #include "device/write_operation.h"
 #include "fleet/write_and_check.h"
-#include "device/write_validation.h"
 #include "text/integer_text.h"
 
 using pelicon::app::FromCp1251;
-using pelicon::app::ToCp1251;
+using pelicon::app::PostedFeedback;
+using pelicon::app::PostedWriteHost;
 namespace config = pelicon::config;
 namespace device = pelicon::device;
 
-// Marks a device operation as running; a device change that arrived meanwhile runs detection again
-// once the outermost operation has ended.
-class DeviceOperationScope {
- public:
-  explicit DeviceOperationScope(TPeliconForm& form) : form_(form), outer_(!form.device_busy_) {
-    form_.device_busy_ = true;
+// How the reads of one job ended, for what the status line advises afterwards.
+struct TPeliconForm::ReadsOfJob {
+  bool read = false;  // a read was run
+  // The last read's outcome.
+  bool ok = false;
+  bool cancelled = false;
+  void Take(const device::ReadOutcome& outcome) {
+    read = true;
+    ok = outcome.ok;
+    cancelled = outcome.cancelled;
   }
-  ~DeviceOperationScope() {
-    if (!outer_) return;
-    form_.device_busy_ = false;
-    if (form_.detection_pending_) {
-      form_.detection_pending_ = false;
-      form_.PostDeviceChange();
-    }
-  }
-  DeviceOperationScope(const DeviceOperationScope&) = delete;
-  DeviceOperationScope& operator=(const DeviceOperationScope&) = delete;
-
- private:
-  TPeliconForm& form_;
-  bool outer_;
 };
 
 namespace {
 
-class FormDetectionHost final : public device::DetectionHost {
- public:
-  explicit FormDetectionHost(TPeliconForm& form) : form_(form) {}
-  void ShowSerial(const pelicon::text::Cp1251String& caption) override {
-    form_.SerNum->setText(FromCp1251(caption));
-  }
-  void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
-  bool ReadTracker(const std::string& serial) override {
-    if (form_.LineModeActive()) return form_.LineModeJob(serial);
-    form_.link.SetTarget(serial);
-    return form_.Button1Click(nullptr);
-  }
+const QString kReading = QStringLiteral("Чтение");
 
- private:
-  TPeliconForm& form_;
-};
-
+// The window's side of a write, on the window's thread.
 class FormWriteHost final : public device::WriteHost {
  public:
   explicit FormWriteHost(TPeliconForm& form) : form_(form) {}
@@ -68,7 +46,7 @@ class FormWriteHost final : public device::WriteHost {
   void SetServerPassword(const pelicon::text::Cp1251String& password) override {
     form_.Edit6->setText(FromCp1251(password));
   }
-  void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
+  void EnableWrite(bool enabled) override { form_.SetWriteEnabled(enabled); }
   bool RecordDevice(const config::TrackerFields& f) override {
     return form_.RecordWrittenTracker(f, unsaved);
   }
@@ -80,27 +58,129 @@ class FormWriteHost final : public device::WriteHost {
   TPeliconForm& form_;
 };
 
+// Detection on the worker: what it shows goes to the window's thread; the reads run here.
+class WorkerDetectionHost final : public device::DetectionHost {
+ public:
+  WorkerDetectionHost(TPeliconForm& form, std::stop_token stop, TPeliconForm::ReadsOfJob& reads,
+                      bool line_mode)
+      : form_(form), stop_(std::move(stop)), reads_(reads), line_mode_(line_mode) {}
+  void ShowSerial(const pelicon::text::Cp1251String& caption) override {
+    form_.worker().Post([&form = form_, caption] { form.SerNum->setText(FromCp1251(caption)); });
+  }
+  void EnableWrite(bool enabled) override {
+    form_.worker().Post([&form = form_, enabled] { form.SetWriteEnabled(enabled); });
+  }
+  bool ReadTracker(const std::string& serial) override {
+    if (line_mode_) return form_.LineModeJob(serial, stop_);
+    form_.link.SetTarget(serial);
+    const device::ReadOutcome outcome = form_.ReadTracker(stop_);
+    reads_.Take(outcome);
+    return outcome.ok;
+  }
+
+ private:
+  TPeliconForm& form_;
+  std::stop_token stop_;
+  TPeliconForm::ReadsOfJob& reads_;
+  bool line_mode_;
+};
+
+// The progress as the window shows it beside "Отмена": the operation and its step, and the attempt
+// on a second line while a step is tried again.
+QString ProgressText(const QString& operation, const device::Progress& progress) {
+  QString text = QStringLiteral("%1, шаг %2").arg(operation).arg(progress.step);
+  if (progress.steps > 0) text += QStringLiteral(" из %1").arg(progress.steps);
+  if (progress.attempt > 1) {
+    text += QStringLiteral("\nпопытка %1 из %2").arg(progress.attempt).arg(device::kMaxAttempts);
+  }
+  return text;
+}
+
 }  // namespace
 
 void TPeliconForm::WireDeviceControls() {
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+  connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
   connect(WriteMethod, &QComboBox::activated, this, [this] { WriteMethodChange(); });
+  ShowDeviceWork(false);
+}
+
+bool TPeliconForm::StartDeviceJob(const QString& operation, pelicon::app::DeviceWorker::Job job,
+                                  std::function<void()> finished) {
+  const bool started = worker_.Start(std::move(job), [this, finished = std::move(finished)] {
+    ShowDeviceWork(false);
+    if (finished) finished();
+    // What waited for the job follows it, once the worker is free again.
+    if (close_after_device_work_) {
+      close_after_device_work_ = false;
+      detection_pending_ = false;
+      QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    } else if (detection_pending_) {
+      detection_pending_ = false;
+      PostDeviceChange();
+    }
+  });
+  if (started) {
+    device_work_name_ = operation;
+    ShowDeviceWork(true);
+  }
+  return started;
+}
+
+void TPeliconForm::ShowDeviceWork(bool running) {
+  device_work_shown_ = running;
+  // What would change what is being read or written, or start another operation, waits; the tabs
+  // can still be browsed.
+  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!running);
+  for (QWidget* command : {static_cast<QWidget*>(Open), static_cast<QWidget*>(OpenLast),
+                           static_cast<QWidget*>(SaveAs), static_cast<QWidget*>(Save),
+                           static_cast<QWidget*>(Delete)}) {
+    command->setEnabled(!running);
+  }
+  // "Отмена" and the progress stand in the places of the read and write buttons.
+  Button1->setVisible(!running);
+  Button5->setVisible(!running);
+  ButtonCancel->setVisible(running);
+  ButtonCancel->setEnabled(running);
+  ProgressInfo->setVisible(running);
+  ProgressInfo->clear();
+  SetWriteEnabled(write_allowed_);
+  Button1->setEnabled(!running && LastSerial != 0);
+}
+
+void TPeliconForm::SetWriteEnabled(bool enabled) {
+  write_allowed_ = enabled;
+  Button5->setEnabled(enabled && !device_work_shown_);
 }
 
 void TPeliconForm::DetectDevice() {
-  if (device_busy_) {
+  if (worker_.Busy()) {
     detection_pending_ = true;
     return;
   }
-  DeviceOperationScope scope(*this);
-  FormDetectionHost host(*this);
-  device::DetectDevice(*bus_, *clock_, host, LastSerial);
+  auto reads = std::make_shared<ReadsOfJob>();
+  StartDeviceJob(
+      kReading,
+      [this, reads, line_mode = LineModeActive()](std::stop_token stop) {
+        WorkerDetectionHost host(*this, stop, *reads, line_mode);
+        device::DetectDevice(*bus_, *clock_, host, LastSerial, stop);
+      },
+      [this, reads] { AdviseAfterReading(*reads); });
 }
 
-bool TPeliconForm::Button1Click(QObject*) {
-  DeviceOperationScope scope(*this);
-  config::TrackerFields fields = ReadFields();
-  const device::ReadOutcome outcome = device::ReadConfiguration(link, *clock_, *this, fields);
+device::ReadOutcome TPeliconForm::ReadTracker(std::stop_token stop) {
+  config::TrackerFields fields;
+  if (!worker_.Call([&] { fields = ReadFields(); })) return {};
+  PostedFeedback feedback(worker_, *this);
+  const device::ReadOutcome outcome =
+      device::ReadConfiguration(link, *clock_, feedback, fields, std::move(stop));
+  worker_.Post([this, outcome, fields] { TakeReadOutcome(outcome, fields); });
+  return outcome;
+}
+
+void TPeliconForm::TakeReadOutcome(const device::ReadOutcome& outcome,
+                                   const config::TrackerFields& fields) {
   if (outcome.firmware_version) {
     FirmwareVersion = *outcome.firmware_version;
     ApplyVersionGates();
@@ -108,29 +188,76 @@ bool TPeliconForm::Button1Click(QObject*) {
   ApplyFields(fields);
   if (outcome.write_method_read) WriteMethodChange();
   AfterTrackerRead(outcome, fields);
-  return outcome.ok;
+}
+
+void TPeliconForm::Button1Click() {
+  if (worker_.Busy() || LastSerial == 0) return;
+  auto reads = std::make_shared<ReadsOfJob>();
+  StartDeviceJob(
+      kReading,
+      [this, reads](std::stop_token stop) {
+        const device::ReadOutcome outcome = ReadTracker(std::move(stop));
+        reads->Take(outcome);
+        // As after detection's read: a tracker read to its end may be written.
+        if (outcome.ok) worker_.Post([this] { SetWriteEnabled(true); });
+      },
+      [this, reads] { AdviseAfterReading(*reads); });
+}
+
+void TPeliconForm::AdviseAfterReading(const ReadsOfJob& reads) {
+  if (!reads.read || reads.ok) return;
+  // The failure's own words stay first.
+  const QString advice =
+      reads.cancelled
+          ? QStringLiteral("Нажмите кнопку \"Считать\", чтобы считать настройки снова")
+          : QStringLiteral("Проверьте подключение кабеля и нажмите кнопку \"Считать\"");
+  CommandInfo->setText(CommandInfo->text() + QLatin1Char('\n') + advice);
 }
 
 void TPeliconForm::ApplyVersionGates() {
   const bool inputs_panel = FirmwareVersion >= config::kInputsPanelSince;
   Panel1->setEnabled(inputs_panel);
+  // The colours of an enabled control: the panel may be disabled with its page while an operation
+  // runs.
   QPalette palette = Panel1->palette();
-  palette.setColor(QPalette::Window,
-                   inputs_panel ? palette.color(QPalette::Base) : palette.color(QPalette::Button));
+  const QPalette::ColorRole role = inputs_panel ? QPalette::Base : QPalette::Button;
+  palette.setColor(QPalette::Window, palette.color(QPalette::Active, role));
   Panel1->setPalette(palette);
   Panel1->setAutoFillBackground(true);
   pelicon::app::EnableForVersion(pelicon::app::FieldControls(*this), FirmwareVersion);
 }
 
 void TPeliconForm::Button5Click() {
-  if (device_busy_) return;
-  DeviceOperationScope scope(*this);
-  FormWriteHost host(*this);
-  AfterWrite(
-      pelicon::fleet::WriteAndCheck(link, *clock_, *this, host, FirmwareVersion, VerifyWrites));
-  // A tracker configured but not recorded must not go unnoticed; the box follows the write's own
-  // last words.
-  if (!host.unsaved.isEmpty()) dialogs().ErrorBox(host.unsaved);
+  if (worker_.Busy()) return;
+  auto host = std::make_shared<FormWriteHost>(*this);
+  auto outcome = std::make_shared<pelicon::fleet::WriteCheckOutcome>();
+  StartDeviceJob(
+      QStringLiteral("Запись"),
+      [this, host, outcome, version = FirmwareVersion, verify = VerifyWrites](std::stop_token stop) {
+        PostedFeedback feedback(worker_, *this);
+        PostedWriteHost posted(worker_, *host);
+        *outcome = pelicon::fleet::WriteAndCheck(link, *clock_, feedback, posted, version, verify,
+                                                 std::move(stop));
+      },
+      [this, host, outcome] {
+        AfterWrite(*outcome);
+        // A tracker configured but not recorded must not go unnoticed; the box follows the write's
+        // own last words.
+        if (!host->unsaved.isEmpty()) dialogs().ErrorBox(host->unsaved);
+      });
+}
+
+void TPeliconForm::ButtonCancelClick() {
+  if (!worker_.Busy()) return;
+  worker_.Cancel();
+  ButtonCancel->setEnabled(false);
+  ProgressInfo->setText(QStringLiteral("Прерывание..."));
+}
+
+void TPeliconForm::SetProgress(const device::Progress& progress) {
+  // Once cancelled, the progress of attempts made before says nothing more.
+  if (worker_.CancelRequested()) return;
+  ProgressInfo->setText(ProgressText(device_work_name_, progress));
 }
 
 void TPeliconForm::WriteMethodChange() {

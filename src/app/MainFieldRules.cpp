@@ -162,11 +162,11 @@ void TPeliconForm::OperatorListChange() {
 }
 
 void TPeliconForm::PINChange() {
-  Button5->setEnabled(PIN->text().size() >= 4 && !Edit6->text().isEmpty());
+  SetWriteEnabled(PIN->text().size() >= 4 && !Edit6->text().isEmpty());
 }
 
 void TPeliconForm::Edit6Change() {
-  Button5->setEnabled(!Edit6->text().isEmpty() && PIN->text().size() == 4);
+  SetWriteEnabled(!Edit6->text().isEmpty() && PIN->text().size() == 4);
 }
 
 void TPeliconForm::CheckBox1Click() {

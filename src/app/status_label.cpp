@@ -16,6 +16,12 @@ QFont WithPixelSize(QFont font, int pixels) {
   return font;
 }
 
+// The text as it is laid out: a line break of the message begins a new line.
+QString LineText(QString text) {
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return text;
+}
+
 // Lays the text out in lines of `width`; returns the number of lines.
 int LayOut(QTextLayout& layout, qreal width) {
   QTextOption option;
@@ -43,16 +49,10 @@ void StatusLabel::SetNote(const QString& note, const QColor& color) {
 QString StatusLabel::Note() const { return text() == noted_message_ ? note_ : QString(); }
 
 QString StatusLabel::Shown() const {
+  const QString message = LineText(text());
   const QString note = Note();
-  if (note.isEmpty()) return text();
-  return text().isEmpty() ? note : text() + QChar::LineSeparator + note;
-}
-
-void StatusLabel::PaintProgress() {
-  if (!isVisible()) return;
-  if (progress_painted_.isValid() && progress_painted_.elapsed() < kProgressPaintMs) return;
-  repaint();
-  progress_painted_.start();
+  if (note.isEmpty()) return message;
+  return message.isEmpty() ? note : message + QChar::LineSeparator + note;
 }
 
 StatusLabel::Fit StatusLabel::FitText() const {

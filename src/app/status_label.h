@@ -1,14 +1,14 @@
 #pragma once
 // The status line: a label of fixed size whose message is always shown whole. When the text does
 // not fit in its lines, the lines close up to the font's own height, as the bitmap fonts of the
-// original look had them, and only when that is not enough either does the text get smaller.
+// original look had them, and only when that is not enough either does the text get smaller. A
+// line break in the text ("\n") begins a new line.
 //
 // A message may carry a note on the line after it, in a colour of its own (the verdict of the check
 // after a write, under the write's own message). The note belongs to the message: once the label
 // shows another text it is gone. text() is the message alone.
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QLabel>
 
 namespace pelicon::app {
@@ -30,11 +30,6 @@ class StatusLabel : public QLabel {
   QString Note() const;
   QColor NoteColor() const { return note_color_; }
 
-  // Paints the text at once, while the event loop waits on a device operation, so that the
-  // technician sees how far it has got; at most every kProgressPaintMs; the text shown last is
-  // painted by the event loop when the operation has ended.
-  void PaintProgress();
-  static constexpr qint64 kProgressPaintMs = 40;
 
   // The pixel size and line spacing the text is drawn with in the label's present size.
   struct Fit {
@@ -54,7 +49,6 @@ class StatusLabel : public QLabel {
   QString note_;
   QString noted_message_;  // the message the note belongs to
   QColor note_color_;
-  QElapsedTimer progress_painted_;
 };
 
 }  // namespace pelicon::app

@@ -60,9 +60,11 @@ class FleetWindowTest : public FormFixture {
     dialogs.open_answers.push_back(folder.filePath(QStringLiteral("cars.qvt")));
     ShowAndSettle();
   }
+  // The device-change message; detection runs on the device worker, and this waits for it.
   void ChangeDevices() {
     form->PostDeviceChange();
     QCoreApplication::processEvents();
+    WaitForDevice();
   }
   QString PutFile(const QString& name, const std::string& bytes) {
     const QString path = folder.filePath(name);
@@ -79,7 +81,10 @@ class FleetWindowTest : public FormFixture {
     dialogs.fleet_answers.push_back(path);
     QTest::mouseClick(form->LoadTrackerList, Qt::LeftButton);
   }
-  void ClickWrite() { QTest::mouseClick(form->Button5, Qt::LeftButton); }
+  void ClickWrite() {
+    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    WaitForDevice();
+  }
   QString Journal() const { return folder.filePath(QStringLiteral("cars-journal.csv")); }
 
   // A fleet's profile: the operator МТС, another server and recording period, an access point of
@@ -371,6 +376,7 @@ TEST_F(FleetWindowTest, LineModeConfiguresEachTrackerPluggedInWithoutAClick) {
   third.ClearFaults();
   QTest::mouseClick(form->ConfigureAgain, Qt::LeftButton);
   QCoreApplication::processEvents();
+  WaitForDevice();
   EXPECT_EQ(form->CommandInfo->text(),
             QStringLiteral("Готово: прибор 00103 настроен и проверен. Отключите его"));
   EXPECT_EQ(form->LineCount->text(), QStringLiteral("Готово: 2, ошибок: 2"));

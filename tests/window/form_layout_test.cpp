@@ -19,7 +19,8 @@
 
 #include "app/field_guards.h"
 #include "app/page_control.h"
-#include "window/form_fixture.h"
+#include "sim/faults.h"
+#include "window/device_work_fixture.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ const Control kControls[] = {
     {"Label24", Kind::kLabel, "Серийный номер прибора"},
     {"SerNum", Kind::kPanel, "-----"},
     {"PageControl1", Kind::kPages, ""},
+    {"Button1", Kind::kButton, "Считать"},
     {"Button5", Kind::kButton, "Установить"},
+    {"ButtonCancel", Kind::kButton, "Отмена"},
+    {"ProgressInfo", Kind::kLabel, ""},
     {"Label2", Kind::kLabel, "Файл с настройками:"},
     {"DbFileName", Kind::kLabel, "..."},
     {"ButtonTog", Kind::kButton, ">>"},
@@ -290,10 +294,14 @@ struct Rect {
   QRect rect;
 };
 
-// The places of the controls around the tabs, in the window's client area.
+// The places of the controls around the tabs, in the window's client area. The read and write
+// buttons share the row under the tabs; while a device operation runs, "Отмена" and the progress
+// take their places.
 const Rect kRects[] = {
     {"SerNum", {210, 5, 65, 25}},          {"PageControl1", {2, 32, 287, 345}},
-    {"Button5", {8, 380, 273, 25}},        {"Label2", {8, 414, 137, 17}},
+    {"Button1", {8, 380, 89, 25}},         {"Button5", {104, 380, 177, 25}},
+    {"ButtonCancel", {8, 380, 89, 25}},    {"ProgressInfo", {104, 379, 177, 27}},
+    {"Label2", {8, 414, 137, 17}},
     {"DbFileName", {152, 416, 105, 15}},   {"ButtonTog", {264, 408, 25, 25}},
     {"Open", {8, 440, 89, 25}},            {"OpenLast", {104, 440, 185, 25}},
     {"SaveAs", {8, 472, 97, 25}},          {"Save", {112, 472, 177, 25}},
@@ -338,6 +346,8 @@ constexpr auto kEditText = QPalette::Text;
 const Look kLooks[] = {
     {"Label24", 13, false, kLabelText, kRed},     {"SerNum", 16, true, kLabelText, kRed},
     {"Button5", 19, true, QPalette::ButtonText, kRed},
+    {"Button1", 15, false, QPalette::ButtonText, {}},
+    {"ButtonCancel", 15, true, QPalette::ButtonText, {}},
     {"Label2", 13, false, kLabelText, {}},        {"DbFileName", 11, false, kLabelText, {}},
     {"CommandInfo", 21, false, kLabelText, {}},   {"Label22", 20, false, kLabelText, {}},
     {"SerNumPanel", 21, false, kLabelText, {}},   {"Delete", 19, false, QPalette::ButtonText, {}},
@@ -449,8 +459,10 @@ void ExpectCaptionFits(QWidget* widget) {
     if (label->wordWrap()) {
       EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
     } else {
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room.width()) << name;
-      EXPECT_LE(label->fontMetrics().height(), label->height()) << name;
+      // Line by line, when the text has line breaks.
+      const QSize text = label->fontMetrics().size(0, label->text());
+      EXPECT_LE(text.width(), room.width()) << name;
+      EXPECT_LE(text.height(), label->height()) << name;
     }
   } else if (auto* check = qobject_cast<QCheckBox*>(widget); check && !check->text().isEmpty()) {
     EXPECT_LE(check->sizeHint().width(), check->width()) << name;
@@ -466,16 +478,16 @@ void ExpectCaptionFits(QWidget* widget) {
   }
 }
 
-TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
-  ShowAndSettle();
-  form->ButtonTogClick();  // every control inside the client area
+// Every control of `form` lies inside its parent with its caption fitting, and no two shown side by
+// side cover one another (a control hidden to give its place to another is left out).
+void ExpectNothingClippedAndNothingOverlapping(TPeliconForm& form) {
   // The controls of the form, not the parts Qt builds them from.
   const auto ours = [](QWidget* widget) {
     QWidget* parent = widget->parentWidget();
     return !widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_")) &&
            !widget->isWindow() && !qobject_cast<QComboBox*>(parent) && !qobject_cast<QListView*>(parent);
   };
-  for (QWidget* widget : form->findChildren<QWidget*>()) {
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
     if (!ours(widget)) continue;
     QWidget* parent = widget->parentWidget();
     EXPECT_TRUE(parent->rect().contains(widget->geometry()))
@@ -485,8 +497,8 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
 
   // Siblings do not cover one another; the status line and the link share one row of pixels, as
   // in the layout of the window.
-  QList<QWidget*> parents = form->findChildren<QWidget*>();
-  parents.push_front(form.get());
+  QList<QWidget*> parents = form.findChildren<QWidget*>();
+  parents.push_front(&form);
   for (QWidget* parent : parents) {
     // The pages share one place; the page control's own test looks after its buttons.
     if (qobject_cast<pelicon::app::PageControl*>(parent)) continue;
@@ -495,17 +507,46 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
       for (qsizetype j = 0; j < i; ++j) {
         QWidget* a = children[i];
         QWidget* b = children[j];
-        if (!ours(a) || !ours(b)) continue;
+        if (!ours(a) || !ours(b) || a->isHidden() || b->isHidden()) continue;
         const QRect common = a->geometry() & b->geometry();
         if (common.isEmpty()) continue;
-        const bool status_and_link = (a == form->Link || b == form->Link) &&
-                                     (a == form->CommandInfo || b == form->CommandInfo) &&
+        const bool status_and_link = (a == form.Link || b == form.Link) &&
+                                     (a == form.CommandInfo || b == form.CommandInfo) &&
                                      common.height() == 1;
         EXPECT_TRUE(status_and_link) << a->objectName().toStdString() << " covers "
                                      << b->objectName().toStdString();
       }
     }
   }
+}
+
+TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
+  ShowAndSettle();
+  form->ButtonTogClick();  // every control inside the client area
+  ExpectNothingClippedAndNothingOverlapping(*form);
+  EXPECT_TRUE(form->ButtonCancel->isHidden());
+  EXPECT_TRUE(form->ProgressInfo->isHidden());
+}
+
+// While a write waits on the last attempt of a step with a two-digit number, "Отмена" and the
+// longest progress stand where the read and write buttons were.
+TEST_F(DeviceWorkFixture, WhileAnOperationRunsNothingIsClippedAndNothingOverlaps) {
+  pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
+  ShowAndSettle();
+  form->ButtonTogClick();
+  tracker.InjectFault("FL_SET_COUNT_R", pelicon::sim::Fault::Silence(), pelicon::sim::kAlways);
+  gated.gate.Close();
+  QTest::mouseClick(form->Button5, Qt::LeftButton);
+  gated.gate.Pass(9);
+  RunUntilWaiting(gated.gate);
+  EXPECT_EQ(form->ProgressInfo->text(), QStringLiteral("Запись, шаг 17 из 19\nпопытка 10 из 10"));
+  EXPECT_TRUE(form->Button1->isHidden());
+  EXPECT_TRUE(form->Button5->isHidden());
+  EXPECT_FALSE(form->ButtonCancel->isHidden());
+  EXPECT_FALSE(form->ProgressInfo->isHidden());
+  ExpectNothingClippedAndNothingOverlapping(*form);
+  form->ButtonCancel->click();
+  WaitForDevice();
 }
 
 TEST_F(FormFixture, ModeGridHasOneRadioGroupPerInput) {
