@@ -183,15 +183,22 @@ int main(int argc, char* argv[]) {
   TPeliconForm form(services);
   form.show();
   QCoreApplication::processEvents();
+  while (form.DeviceBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   form.LoadProfileClick();
   form.LineModeBox->setChecked(true);
   form.LineModeBoxClick();
+  // Detection runs on the device worker: the window's thread takes what it posts until it is done.
+  const auto settle = [&form] {
+    QCoreApplication::processEvents();
+    while (form.DeviceBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+  };
   const Share share = Measure(bus, kRounds, kTrackers, [&](const char* name) {
     form.PostDeviceChange();
-    QCoreApplication::processEvents();
+    settle();
     bus.Unplug(name);
     form.PostDeviceChange();
-    QCoreApplication::processEvents();
+    settle();
   });
   if (form.LineCounts.failed() != 0 || form.LineCounts.done() != kRounds * kTrackers ||
       answers.errors != 0) {

@@ -288,7 +288,7 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // Called from the device worker too: it only hands the tone to the desktop.
   void Tone(std::uint32_t hz, std::uint32_t ms) override;
   void ErrorBox(const pelicon::text::Cp1251String& text) override;
-  // Beside "Отмена", while an operation runs.
+  // Under the step's message in the status line, while an operation runs.
   void SetProgress(const pelicon::device::Progress& progress) override;
 
   // Each group of handlers connects its own controls.
@@ -298,11 +298,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void WireFleetControls();
 
   // Device operations on the worker.
-  // `operation` names it beside its progress ("Чтение", "Запись").
+  // `operation` names it in its progress ("Чтение", "Запись").
   bool StartDeviceJob(const QString& operation, pelicon::app::DeviceWorker::Job job,
                       std::function<void()> finished);
-  // Disables what must wait for the running operation and shows "Отмена" and the progress in the
-  // places of the read and write buttons; and back.
+  // Disables what must wait for the running operation and shows "Отмена" in the place of the read
+  // and write buttons, and the progress in the status line; and back.
   void ShowDeviceWork(bool running);
   void TakeReadOutcome(const pelicon::device::ReadOutcome& outcome,
                        const pelicon::config::TrackerFields& fields);

@@ -85,13 +85,13 @@ class WorkerDetectionHost final : public device::DetectionHost {
   bool line_mode_;
 };
 
-// The progress as the window shows it beside "Отмена": the operation and its step, and the attempt
-// on a second line while a step is tried again.
+// The progress as the status line shows it under the step's message: the operation and its step,
+// and the attempt while a step is tried again.
 QString ProgressText(const QString& operation, const device::Progress& progress) {
-  QString text = QStringLiteral("%1, шаг %2").arg(operation).arg(progress.step);
+  QString text = QStringLiteral("%1: шаг %2").arg(operation).arg(progress.step);
   if (progress.steps > 0) text += QStringLiteral(" из %1").arg(progress.steps);
   if (progress.attempt > 1) {
-    text += QStringLiteral("\nпопытка %1 из %2").arg(progress.attempt).arg(device::kMaxAttempts);
+    text += QStringLiteral(", попытка %1 из %2").arg(progress.attempt).arg(device::kMaxAttempts);
   }
   return text;
 }
@@ -138,13 +138,13 @@ void TPeliconForm::ShowDeviceWork(bool running) {
                            static_cast<QWidget*>(Delete)}) {
     command->setEnabled(!running);
   }
-  // "Отмена" and the progress stand in the places of the read and write buttons.
+  // "Отмена" stands in the place of the read and write buttons; the status line shows the
+  // progress under the step's message.
   Button1->setVisible(!running);
   Button5->setVisible(!running);
   ButtonCancel->setVisible(running);
   ButtonCancel->setEnabled(running);
-  ProgressInfo->setVisible(running);
-  ProgressInfo->clear();
+  CommandInfo->SetProgress({});
   SetWriteEnabled(write_allowed_);
   Button1->setEnabled(!running && LastSerial != 0);
 }
@@ -251,13 +251,13 @@ void TPeliconForm::ButtonCancelClick() {
   if (!worker_.Busy()) return;
   worker_.Cancel();
   ButtonCancel->setEnabled(false);
-  ProgressInfo->setText(QStringLiteral("Прерывание..."));
+  CommandInfo->SetProgress(QStringLiteral("Прерывание..."));
 }
 
 void TPeliconForm::SetProgress(const device::Progress& progress) {
   // Once cancelled, the progress of attempts made before says nothing more.
   if (worker_.CancelRequested()) return;
-  ProgressInfo->setText(ProgressText(device_work_name_, progress));
+  CommandInfo->SetProgress(ProgressText(device_work_name_, progress));
 }
 
 void TPeliconForm::WriteMethodChange() {

@@ -48,11 +48,20 @@ void StatusLabel::SetNote(const QString& note, const QColor& color) {
 
 QString StatusLabel::Note() const { return text() == noted_message_ ? note_ : QString(); }
 
-QString StatusLabel::Shown() const {
-  const QString message = LineText(text());
-  const QString note = Note();
-  if (note.isEmpty()) return message;
-  return message.isEmpty() ? note : message + QChar::LineSeparator + note;
+void StatusLabel::SetProgress(const QString& progress) {
+  if (progress == progress_) return;
+  progress_ = progress;
+  update();
+}
+
+QString StatusLabel::ShownText() const {
+  QString shown = text();
+  for (const QString& line : {Note(), progress_}) {
+    if (line.isEmpty()) continue;
+    if (!shown.isEmpty()) shown += QLatin1Char('\n');
+    shown += line;
+  }
+  return LineText(shown);
 }
 
 StatusLabel::Fit StatusLabel::FitText() const {
@@ -60,7 +69,7 @@ StatusLabel::Fit StatusLabel::FitText() const {
   const int natural_size = QFontInfo(font()).pixelSize();
   for (int pixels = natural_size;; --pixels) {
     const QFont f = WithPixelSize(font(), pixels);
-    QTextLayout layout(Shown(), f);
+    QTextLayout layout(ShownText(), f);
     const int lines = LayOut(layout, area.width());
     const qreal natural = QFontMetricsF(f).lineSpacing();
     if (lines * natural <= area.height() || pixels <= kSmallestPixelSize) {
@@ -72,16 +81,17 @@ StatusLabel::Fit StatusLabel::FitText() const {
 }
 
 void StatusLabel::paintEvent(QPaintEvent*) {
-  const QString shown = Shown();
+  const QString shown = ShownText();
   if (shown.isEmpty()) return;
   const Fit fit = FitText();
   const QFont f = WithPixelSize(font(), fit.pixel_size);
   QTextLayout layout(shown, f);
-  if (shown.size() > text().size()) {
-    QTextCharFormat note;
-    note.setForeground(note_color_);
-    const int start = static_cast<int>(shown.size() - Note().size());
-    layout.setFormats({{start, static_cast<int>(Note().size()), note}});
+  // The note follows the message, in its own colour.
+  if (const QString note = Note(); !note.isEmpty()) {
+    QTextCharFormat format;
+    format.setForeground(note_color_);
+    const int start = text().isEmpty() ? 0 : static_cast<int>(text().size()) + 1;
+    layout.setFormats({{start, static_cast<int>(note.size()), format}});
   }
   LayOut(layout, contentsRect().width());
   QPainter painter(this);

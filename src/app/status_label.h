@@ -2,7 +2,8 @@
 // The status line: a label of fixed size whose message is always shown whole. When the text does
 // not fit in its lines, the lines close up to the font's own height, as the bitmap fonts of the
 // original look had them, and only when that is not enough either does the text get smaller. A
-// line break in the text ("\n") begins a new line.
+// line break in the text ("\n") begins a new line. While a device operation runs, its progress is
+// shown as the last line, under the message, and is no part of the label's text.
 //
 // A message may carry a note on the line after it, in a colour of its own (the verdict of the check
 // after a write, under the write's own message). The note belongs to the message: once the label
@@ -39,13 +40,18 @@ class StatusLabel : public QLabel {
   };
   Fit FitText() const;
 
+  // The progress line under the message; empty: none.
+  void SetProgress(const QString& progress);
+  const QString& Progress() const { return progress_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // The message and its note, as they are drawn.
-  QString Shown() const;
+  // The message, its note and the progress line, as they are laid out.
+  QString ShownText() const;
 
+  QString progress_;
   QString note_;
   QString noted_message_;  // the message the note belongs to
   QColor note_color_;

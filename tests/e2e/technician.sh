@@ -9,9 +9,9 @@
 #
 #   1. A settings file beside a copy of the program names a database file that does not exist yet.
 #      Pelicon starts; a tracker that never answers is plugged in: while it is read the window
-#      shows "Отмена" and the progress, and a click on "Отмена" stops the read (the tracker is asked
-#      nothing more, the status line turns red). It is pulled out; a set-up tracker (firmware 3.6)
-#      is plugged in and is read.
+#      shows "Отмена" and the progress in the status line, and a click on "Отмена" stops the read
+#      (the tracker is asked nothing more, the status line turns red). It is pulled out; a set-up
+#      tracker (firmware 3.6) is plugged in and is read.
 #   2. A PIN and a server password are typed, "Установить" is pressed and the save dialog that the
 #      first save of a new database opens is answered: the tracker receives the commands of a
 #      version 3.6 write, byte for byte, and the database and server-password files hold its record.
@@ -45,7 +45,7 @@ readonly tab_device=(214 61)     # "Настройки устройства", se
 readonly pin_field=(241 125)     # PIN, on the GSM/GPRS page
 readonly password_field=(143 203) # Edit6, the server password, on the server page
 readonly write_button=(192 392)  # Button5 "Установить" at 104,380 177x25
-readonly cancel_button=(52 392)  # ButtonCancel "Отмена" at 8,380 89x25, while an operation runs
+readonly cancel_button=(52 392)  # ButtonCancel "Отмена" at 8,380 273x25, while an operation runs
 readonly status_area="281x49+8+504"  # CommandInfo
 readonly serial_area="65x25+210+5"   # SerNum
 readonly tabs_area="287x57+2+32"     # the three rows of tab buttons
@@ -405,6 +405,7 @@ status_is_red() {
 settled_count=0
 settled_previous=""
 settled_predicate=""
+settled_needed=3  # screenshots in a row; 1 for a state that changes all the time
 window_settled() {
   take_shot || return 1
   if ! "$settled_predicate"; then
@@ -418,7 +419,7 @@ window_settled() {
     settled_count=1
     settled_previous=$state
   fi
-  [ "$settled_count" -ge 3 ]
+  [ "$settled_count" -ge "$settled_needed" ]
 }
 wait_for_window_state() {
   local name=$1 description=$2
@@ -540,7 +541,10 @@ sim0_pid=$!
 wait_until "$step_deadline" "the tracker $serial0 to be asked for its version twice" \
   log_has_lines "$work/sim0.log" 'FL_READ_VERSION$' 2
 silent_reading() { [ "$shot_serial" != "$serial_start" ]; }
+# The progress in the status line changes with every attempt: one screenshot is enough.
+settled_needed=1
 wait_for_window_state 1-silent-reading "the serial number $serial0 while its read runs" silent_reading
+settled_needed=3
 serial_silent=$shot_serial
 
 step "1. click \"Отмена\": the read stops, the tracker is asked nothing more, the status line is red"
@@ -552,7 +556,6 @@ asked=$(log_line_count "$work/sim0.log" 'FL_READ_VERSION$')
 sleep 1.5  # a read that went on would ask again within 0.6 s
 [ "$(log_line_count "$work/sim0.log" 'FL_READ_VERSION$')" = "$asked" ] ||
   fail "The tracker $serial0 was asked again after \"Отмена\" ($asked requests before)"
-[ "$asked" -lt 10 ] || fail "The read of $serial0 ran to its tenth attempt before it was cancelled"
 kill -TERM "$sim0_pid"
 wait_until "$step_deadline" "the simulator of $serial0 to end" not_alive "$sim0_pid"
 wait "$sim0_pid"

@@ -62,7 +62,7 @@ class DeviceWorkTest : public DeviceWorkFixture {
   }
   void ExpectIdleControls() {
     EXPECT_TRUE(form->ButtonCancel->isHidden());
-    EXPECT_TRUE(form->ProgressInfo->isHidden());
+    EXPECT_TRUE(form->CommandInfo->Progress().isEmpty());
     EXPECT_FALSE(form->Button1->isHidden());
     EXPECT_FALSE(form->Button5->isHidden());
     EXPECT_TRUE(form->Open->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(DeviceWorkTest, TheWindowStaysAliveWhileATrackerIsSilent) {
   Start();
   RunUntilWaiting(gated.gate);  // the pause after the first attempt
   EXPECT_TRUE(form->DeviceBusy());
-  EXPECT_EQ(form->ProgressInfo->text(), QStringLiteral("Чтение, шаг 1"));
+  EXPECT_EQ(form->CommandInfo->Progress(), QStringLiteral("Чтение: шаг 1"));
 
   bool fired = false;
   QTimer::singleShot(0, form.get(), [&] { fired = true; });
@@ -116,7 +116,7 @@ TEST_F(DeviceWorkTest, TheWindowStaysAliveWhileATrackerIsSilent) {
 
   gated.gate.Pass();
   RunUntilWaiting(gated.gate);
-  EXPECT_EQ(form->ProgressInfo->text(), QStringLiteral("Чтение, шаг 1\nпопытка 2 из 10"));
+  EXPECT_EQ(form->CommandInfo->Progress(), QStringLiteral("Чтение: шаг 1, попытка 2 из 10"));
 
   // Cancelled in that pause, detection reads no more: neither the rest of the attempts nor its
   // four further reads.
@@ -155,16 +155,16 @@ TEST_F(DeviceWorkTest, CancelStopsAtTheNextExchangeAndTheNextReadWorks) {
   const Case cases[] = {
       {"read, at a retry", false, "GSM_GET_APN", 2, nullptr,
        {"FL_READ_VERSION$", "GSM_GET_IP_PORT$", "GSM_GET_APN$", "GSM_GET_APN$"},
-       "Чтение, шаг 3 из 16\nпопытка 2 из 10",
+       "Чтение: шаг 3 из 16, попытка 2 из 10",
        "Чтение прервано на шаге 3 из 16: считаны не все настройки"},
       {"read, between steps", false, nullptr, 0, "GSM_GET_APN", FirstOf(kReadCommands, 3),
-       "Чтение, шаг 3 из 16", "Чтение прервано на шаге 4 из 16: считаны не все настройки"},
+       "Чтение: шаг 3 из 16", "Чтение прервано на шаге 4 из 16: считаны не все настройки"},
       {"write, at a retry", true, "GSM_SET_PIN", 3, nullptr, silent_pin,
-       "Запись, шаг 6 из 19\nпопытка 3 из 10",
+       "Запись: шаг 6 из 19, попытка 3 из 10",
        "Запись прервана на шаге 6 из 19: устройство может быть настроено не полностью, в базу "
        "ничего не записано"},
       {"write, between steps", true, nullptr, 0, "GSM_SET_APN", FirstOf(kWriteCommands, 2),
-       "Запись, шаг 2 из 19",
+       "Запись: шаг 2 из 19",
        "Запись прервана на шаге 3 из 19: устройство может быть настроено не полностью, в базу "
        "ничего не записано"},
   };
@@ -180,7 +180,7 @@ TEST_F(DeviceWorkTest, CancelStopsAtTheNextExchangeAndTheNextReadWorks) {
     QTest::mouseClick(c.write ? form->Button5 : form->Button1, Qt::LeftButton);
     if (c.attempts > 1) gate.Pass(c.attempts - 1);
     RunUntilWaiting(gate);
-    EXPECT_EQ(form->ProgressInfo->text(), U(c.progress));
+    EXPECT_EQ(form->CommandInfo->Progress(), U(c.progress));
     QTest::mouseClick(form->ButtonCancel, Qt::LeftButton);
     EXPECT_FALSE(form->ButtonCancel->isEnabled());
     if (c.held) gate.Pass();  // the reply on its way arrives; nothing follows it

@@ -45,7 +45,6 @@ const Control kControls[] = {
     {"Button1", Kind::kButton, "Считать"},
     {"Button5", Kind::kButton, "Установить"},
     {"ButtonCancel", Kind::kButton, "Отмена"},
-    {"ProgressInfo", Kind::kLabel, ""},
     {"Label2", Kind::kLabel, "Файл с настройками:"},
     {"DbFileName", Kind::kLabel, "..."},
     {"ButtonTog", Kind::kButton, ">>"},
@@ -295,12 +294,11 @@ struct Rect {
 };
 
 // The places of the controls around the tabs, in the window's client area. The read and write
-// buttons share the row under the tabs; while a device operation runs, "Отмена" and the progress
-// take their places.
+// buttons share the row under the tabs; while a device operation runs, "Отмена" takes their place.
 const Rect kRects[] = {
     {"SerNum", {210, 5, 65, 25}},          {"PageControl1", {2, 32, 287, 345}},
     {"Button1", {8, 380, 89, 25}},         {"Button5", {104, 380, 177, 25}},
-    {"ButtonCancel", {8, 380, 89, 25}},    {"ProgressInfo", {104, 379, 177, 27}},
+    {"ButtonCancel", {8, 380, 273, 25}},
     {"Label2", {8, 414, 137, 17}},
     {"DbFileName", {152, 416, 105, 15}},   {"ButtonTog", {264, 408, 25, 25}},
     {"Open", {8, 440, 89, 25}},            {"OpenLast", {104, 440, 185, 25}},
@@ -525,11 +523,11 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
   form->ButtonTogClick();  // every control inside the client area
   ExpectNothingClippedAndNothingOverlapping(*form);
   EXPECT_TRUE(form->ButtonCancel->isHidden());
-  EXPECT_TRUE(form->ProgressInfo->isHidden());
 }
 
-// While a write waits on the last attempt of a step with a two-digit number, "Отмена" and the
-// longest progress stand where the read and write buttons were.
+// While a write waits on the last attempt of a step with a two-digit number, "Отмена" stands where
+// the read and write buttons were, and the status line holds the step's message and the longest
+// progress.
 TEST_F(DeviceWorkFixture, WhileAnOperationRunsNothingIsClippedAndNothingOverlaps) {
   pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
   ShowAndSettle();
@@ -539,11 +537,15 @@ TEST_F(DeviceWorkFixture, WhileAnOperationRunsNothingIsClippedAndNothingOverlaps
   QTest::mouseClick(form->Button5, Qt::LeftButton);
   gated.gate.Pass(9);
   RunUntilWaiting(gated.gate);
-  EXPECT_EQ(form->ProgressInfo->text(), QStringLiteral("Запись, шаг 17 из 19\nпопытка 10 из 10"));
+  EXPECT_EQ(form->CommandInfo->Progress(),
+            QStringLiteral("Запись: шаг 17 из 19, попытка 10 из 10"));
+  // The step's message and the progress both fit in the status line.
+  const auto fit = form->CommandInfo->FitText();
+  EXPECT_LE(fit.lines * fit.line_spacing, form->CommandInfo->contentsRect().height());
+  EXPECT_GE(fit.pixel_size, 9);
   EXPECT_TRUE(form->Button1->isHidden());
   EXPECT_TRUE(form->Button5->isHidden());
   EXPECT_FALSE(form->ButtonCancel->isHidden());
-  EXPECT_FALSE(form->ProgressInfo->isHidden());
   ExpectNothingClippedAndNothingOverlapping(*form);
   form->ButtonCancel->click();
   WaitForDevice();
