@@ -3,11 +3,6 @@
 // (tmpfs), so that it measures the program's own work; what flushing a save to a disk adds is
 // measured apart, in a folder on a disk: the one given as the argument, or the current folder.
 
-#ifdef __linux__
-#include <linux/magic.h>
-#include <sys/vfs.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "memory_folder.h"
 #include "database/device_list.h"
 #include "database/display_lines.h"
 #include "database/load_database.h"
@@ -61,17 +57,6 @@ Parts Cycle(const std::filesystem::path& file, int runs) {
   return best;
 }
 
-// A folder in memory: /dev/shm where it is a tmpfs, the temporary folder otherwise.
-std::filesystem::path MemoryFolder() {
-#ifdef __linux__
-  struct statfs info {};
-  if (statfs("/dev/shm", &info) == 0 && info.f_type == TMPFS_MAGIC) {
-    return "/dev/shm/pelicon-database-bench";
-  }
-#endif
-  return std::filesystem::temp_directory_path() / "pelicon-database-bench";
-}
-
 struct Times {
   double best = 0, median = 0;
 };
@@ -111,7 +96,7 @@ void ReportFlush(const std::filesystem::path& disk_folder, const std::filesystem
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto folder = MemoryFolder();
+  const auto folder = bench::MemoryFolder("pelicon-database-bench");
   const auto disk_folder =
       (std::filesystem::absolute(argc > 1 ? argv[1] : ".") / "pelicon-database-bench")
           .lexically_normal();

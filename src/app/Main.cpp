@@ -65,6 +65,7 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   WireFieldRules();
   WireDatabaseControls();
   WireDeviceControls();
+  WireFleetControls();
   // 2. The text members start empty (they are declared so). 3. The settings file.
   const pelicon::app::IniLocations ini =
       services.ini_file_name.isEmpty()
@@ -152,6 +153,8 @@ void TPeliconForm::closeEvent(QCloseEvent* event) {
 
 void TPeliconForm::SetStatus(const pelicon::text::Cp1251String& text) {
   CommandInfo->setText(pelicon::app::FromCp1251(text));
+  // A note belongs to the operation that added it.
+  CommandInfo->SetNote({}, {});
 }
 
 void TPeliconForm::SetStatusColor(pelicon::device::StatusColor color) {

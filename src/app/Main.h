@@ -3,12 +3,16 @@
 // database list and the remembered texts. Its handlers keep the names of the controls and events
 // they serve and delegate the work to the device, database and settings libraries.
 
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
+#include <string>
+#include <utility>
 
 #include "app/database_name.h"
 #include "app/device_watch.h"
@@ -19,6 +23,11 @@
 #include "device/feedback.h"
 #include "device/link.h"
 #include "device/read_operation.h"
+#include "fleet/fleet_job.h"
+#include "fleet/line_session.h"
+#include "fleet/profile.h"
+#include "fleet/tracker_csv.h"
+#include "fleet/write_and_check.h"
 #include "ui_Main.h"
 
 namespace pelicon::database {
@@ -175,6 +184,80 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // Why the last StoreDeviceRecord recorded nothing (the list was full); empty when it stored. The
   // save that follows shows it ahead of its own message.
   QString StoreRefusal;
+  // The database step of a write: the written tracker's record is stored and the database saved.
+  // False when a value cannot be turned into the record (an error box has said why): the write
+  // stops. `unsaved` gets why the record did not reach the file, if it did not.
+  bool RecordWrittenTracker(const pelicon::config::TrackerFields& written, QString& unsaved);
+
+  // --- Fleet work: profiles, the list of trackers, the check of a write, the journal ------------
+  // (MainFleet.cpp)
+  // The profile given to every tracker read from now on, and its file; none loaded: none.
+  std::optional<pelicon::fleet::Profile> FleetProfile;
+  QString FleetProfilePath;
+  // The per-tracker values given to each tracker read from now on, and their file.
+  std::optional<pelicon::fleet::TrackerTable> FleetTrackers;
+  QString FleetTrackersPath;
+  // A write is checked by reading the tracker again ([MISC] Verify of the settings file).
+  bool VerifyWrites = true;
+  // What the attached tracker holds, as last read or written and checked; none when not known
+  // (its settings were not read). The journal's changes of a write are counted from it.
+  std::optional<pelicon::config::TrackerFields> TrackerHolds;
+  void LoadProfileClick();
+  void SaveProfileClick();
+  void LoadTrackerListClick();
+  void ClearFleetClick();
+  void OpenJournalClick();
+  void VerifyBoxClick();
+  // Double click on a record of the list, or its command: the record's settings go into the
+  // window, to be written to another tracker.
+  void ListDblClick();
+  // After the read of a tracker detection took up: the journal's line; with a profile or a list of
+  // trackers loaded, their values go into the window.
+  void AfterTrackerRead(const pelicon::device::ReadOutcome& outcome,
+                        const pelicon::config::TrackerFields& read);
+  // After a write: the journal's lines, and the check's verdict under the write's message.
+  void AfterWrite(const pelicon::fleet::WriteCheckOutcome& outcome);
+  // Chooses an OperatorList entry as the user does: its preset fills the fields.
+  void ChooseOperator(std::int32_t entry);
+  // Puts settings into the window as typing them would: every field that differs typed in, so
+  // that the field rules, the write button's rule and the remembered typed texts follow as for
+  // the user's own typing.
+  void TypeFields(const pelicon::config::TrackerFields& fields);
+  // The journal file of the current database; empty while no database is open.
+  QString JournalFileName() const;
+  // JournalName on the "Серия" page, as the current database gives it.
+  void ShowJournalName();
+  // A line that could not be added to the journal: told beside the journal's name, and nowhere
+  // louder.
+  void ShowJournalProblem(const pelicon::text::Cp1251String& why);
+  // A check's verdict with every difference, on the "Серия" page.
+  void ShowCheckResult(const pelicon::fleet::CheckResult& check, const QString& serial);
+  // The profile and the attached tracker's row of the list go into the fields as typed; gives what
+  // the status line notes about it, and in which colour (nothing: nothing to note).
+  std::pair<QString, QColor> PutFleetValues();
+  // A message of fleet work in the status line.
+  void ShowFleetMessage(const QString& text, const QColor& color = QColor(0, 0, 0));
+
+  // --- Line mode: every tracker detection takes up is configured without a click (MainLineMode.cpp)
+  // Switched on ([MISC] LineMode of the settings file); it works while a profile is loaded.
+  bool LineMode = false;
+  // Reads of the tracker detection took up that failed so far (detection tries a few times); the
+  // device worker's alone.
+  std::uint32_t LineReadFailures = 0;
+  // Trackers done and failed since the program started, and the tracker not to configure again.
+  pelicon::fleet::LineSession LineCounts;
+  bool LineModeActive() const { return LineMode && FleetProfile.has_value(); }
+  void LineModeBoxClick();
+  // The tracker configured last is configured again: at once while it is attached, or when it
+  // is plugged in again.
+  void ConfigureAgainClick();
+  // On the device worker: detection took up the tracker of this FTDI serial string: reads it,
+  // gives it the profile and its row of the list, writes, checks, records and journals it; what
+  // the window shows of it is posted to the window. False when it could not be read (detection
+  // tries again).
+  bool LineModeJob(const std::string& serial, std::stop_token stop);
+  // On the window's thread: the window shows how a tracker's job in line mode ended, and counts it.
+  void ShowLineModeOutcome(const pelicon::fleet::JobOutcome& outcome, bool verified);
 
   // --- Window fields as the device operations see them ------------------------------------------
   pelicon::config::TrackerFields ReadFields() const;
@@ -212,6 +295,7 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void WireFieldRules();
   void WireDatabaseControls();
   void WireDeviceControls();
+  void WireFleetControls();
 
   // Device operations on the worker.
   // `operation` names it in its progress ("Чтение", "Запись").

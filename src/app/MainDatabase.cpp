@@ -15,6 +15,7 @@
 #include "database/file_stamp.h"
 #include "database/load_database.h"
 #include "database/save_database.h"
+#include "text/integer_text.h"
 
 namespace db = pelicon::database;
 using pelicon::app::FilesystemPath;
@@ -273,6 +274,7 @@ void TPeliconForm::ShowDatabaseName() {
   DbFileName->setText(DbName.Caption());
   OpenLast->setText(DbName.OpenLastCaption());
   FullFileName->setText(DbName.FullPathCaption());
+  ShowJournalName();
 }
 
 void TPeliconForm::OpenLastClick() {
@@ -341,6 +343,35 @@ bool TPeliconForm::StoreDeviceRecord(
   }
   ShowClick();
   if (!StoreRefusal.isEmpty()) CommandInfo->setText(StoreRefusal);
+  return true;
+}
+
+bool TPeliconForm::RecordWrittenTracker(const pelicon::config::TrackerFields& f, QString& unsaved) {
+  const auto period_write = pelicon::text::ParseInteger(f.recording_period.view());
+  const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
+  const pelicon::text::Cp1251String& bad = !period_write ? f.recording_period : f.sending_period;
+  if (!period_write || !period_send) {
+    dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
+    return false;
+  }
+  if (!StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write, *period_send,
+                         f.apn, f.apn_user, f.apn_password, f.server_address, f.server_port,
+                         f.phone, f.ussd)) {
+    dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.serial_number)));
+    return false;
+  }
+  // The save shows a refusal in the status line, but the write's last words replace it.
+  const bool refused = !StoreRefusal.isEmpty();
+  const QString failure = SaveClick();
+  // A merge with another program's records may also have found the list full.
+  const bool listed = DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
+  const QString reason =
+      refused || !listed ? QStringLiteral("база заполнена (%1 записи)").arg(db::DeviceList::kCapacity)
+                         : failure;
+  if (!reason.isEmpty()) {
+    unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
+                  .arg(FromCp1251(f.serial_number), reason);
+  }
   return true;
 }
 

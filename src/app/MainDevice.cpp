@@ -12,6 +12,7 @@
 #include "device/detection.h"
 #include "device/read_operation.h"
 #include "device/write_operation.h"
+#include "fleet/write_and_check.h"
 #include "text/integer_text.h"
 
 using pelicon::app::FromCp1251;
@@ -47,34 +48,7 @@ class FormWriteHost final : public device::WriteHost {
   }
   void EnableWrite(bool enabled) override { form_.SetWriteEnabled(enabled); }
   bool RecordDevice(const config::TrackerFields& f) override {
-    const auto period_write = pelicon::text::ParseInteger(f.recording_period.view());
-    const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
-    const pelicon::text::Cp1251String& bad = !period_write ? f.recording_period : f.sending_period;
-    if (!period_write || !period_send) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
-      return false;
-    }
-    if (!form_.StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write,
-                                 *period_send, f.apn, f.apn_user, f.apn_password, f.server_address,
-                                 f.server_port, f.phone, f.ussd)) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.serial_number)));
-      return false;
-    }
-    // The save shows a refusal in the status line, but the write's last words replace it.
-    const bool refused = !form_.StoreRefusal.isEmpty();
-    const QString failure = form_.SaveClick();
-    // A merge with another program's records may also have found the list full.
-    const bool listed =
-        form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
-    const QString reason =
-        refused || !listed
-            ? QStringLiteral("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
-            : failure;
-    if (!reason.isEmpty()) {
-      unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
-                    .arg(FromCp1251(f.serial_number), reason);
-    }
-    return true;
+    return form_.RecordWrittenTracker(f, unsaved);
   }
 
   // Why the tracker's record did not reach the database file, if it did not.
@@ -87,8 +61,9 @@ class FormWriteHost final : public device::WriteHost {
 // Detection on the worker: what it shows goes to the window's thread; the reads run here.
 class WorkerDetectionHost final : public device::DetectionHost {
  public:
-  WorkerDetectionHost(TPeliconForm& form, std::stop_token stop, TPeliconForm::ReadsOfJob& reads)
-      : form_(form), stop_(std::move(stop)), reads_(reads) {}
+  WorkerDetectionHost(TPeliconForm& form, std::stop_token stop, TPeliconForm::ReadsOfJob& reads,
+                      bool line_mode)
+      : form_(form), stop_(std::move(stop)), reads_(reads), line_mode_(line_mode) {}
   void ShowSerial(const pelicon::text::Cp1251String& caption) override {
     form_.worker().Post([&form = form_, caption] { form.SerNum->setText(FromCp1251(caption)); });
   }
@@ -96,6 +71,7 @@ class WorkerDetectionHost final : public device::DetectionHost {
     form_.worker().Post([&form = form_, enabled] { form.SetWriteEnabled(enabled); });
   }
   bool ReadTracker(const std::string& serial) override {
+    if (line_mode_) return form_.LineModeJob(serial, stop_);
     form_.link.SetTarget(serial);
     const device::ReadOutcome outcome = form_.ReadTracker(stop_);
     reads_.Take(outcome);
@@ -106,6 +82,7 @@ class WorkerDetectionHost final : public device::DetectionHost {
   TPeliconForm& form_;
   std::stop_token stop_;
   TPeliconForm::ReadsOfJob& reads_;
+  bool line_mode_;
 };
 
 // The progress as the status line shows it under the step's message: the operation and its step,
@@ -185,8 +162,8 @@ void TPeliconForm::DetectDevice() {
   auto reads = std::make_shared<ReadsOfJob>();
   StartDeviceJob(
       kReading,
-      [this, reads](std::stop_token stop) {
-        WorkerDetectionHost host(*this, stop, *reads);
+      [this, reads, line_mode = LineModeActive()](std::stop_token stop) {
+        WorkerDetectionHost host(*this, stop, *reads, line_mode);
         device::DetectDevice(*bus_, *clock_, host, LastSerial, stop);
       },
       [this, reads] { AdviseAfterReading(*reads); });
@@ -210,6 +187,7 @@ void TPeliconForm::TakeReadOutcome(const device::ReadOutcome& outcome,
   }
   ApplyFields(fields);
   if (outcome.write_method_read) WriteMethodChange();
+  AfterTrackerRead(outcome, fields);
 }
 
 void TPeliconForm::Button1Click() {
@@ -252,14 +230,17 @@ void TPeliconForm::ApplyVersionGates() {
 void TPeliconForm::Button5Click() {
   if (worker_.Busy()) return;
   auto host = std::make_shared<FormWriteHost>(*this);
+  auto outcome = std::make_shared<pelicon::fleet::WriteCheckOutcome>();
   StartDeviceJob(
       QStringLiteral("Запись"),
-      [this, host, version = FirmwareVersion](std::stop_token stop) {
+      [this, host, outcome, version = FirmwareVersion, verify = VerifyWrites](std::stop_token stop) {
         PostedFeedback feedback(worker_, *this);
         PostedWriteHost posted(worker_, *host);
-        device::WriteConfiguration(link, *clock_, feedback, posted, version, std::move(stop));
+        *outcome = pelicon::fleet::WriteAndCheck(link, *clock_, feedback, posted, version, verify,
+                                                 std::move(stop));
       },
-      [this, host] {
+      [this, host, outcome] {
+        AfterWrite(*outcome);
         // A tracker configured but not recorded must not go unnoticed; the box follows the write's
         // own last words.
         if (!host->unsaved.isEmpty()) dialogs().ErrorBox(host->unsaved);

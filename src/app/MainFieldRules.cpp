@@ -6,11 +6,15 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
+#include <variant>
 #include <initializer_list>
 
 #include "app/Main.h"
+#include "app/field_controls.h"
 #include "app/field_guards.h"
 #include "app/form_look.h"
+#include "app/qt_text.h"
 
 namespace {
 
@@ -41,10 +45,17 @@ constexpr OperatorPreset kPresets[] = {
     {"*100#", "internet.usi.ru", "", ""},
 };
 
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The characters a server password must not hold.
-bool IsBannedInPassword(QChar c) { return QStringView(u"\\/\":*?<>|").contains(c); }
+// The typing rule of the setting an edit shows; none for an edit that shows none.
+std::function<bool(QChar)> TypingRuleOf(const TPeliconForm& form, const QLineEdit* edit) {
+  for (const pelicon::app::FieldControl& row : pelicon::app::FieldControls(form)) {
+    const auto* shown = std::get_if<pelicon::app::SettingControl>(&row);
+    if (shown == nullptr || shown->control != edit) continue;
+    const pelicon::config::Typing typing = pelicon::config::Declaration(shown->setting).typing;
+    if (typing == pelicon::config::Typing::kAny) return {};
+    return [typing](QChar c) { return pelicon::app::TypingAccepts(typing, c); };
+  }
+  return {};
+}
 
 // The database area lies right of the folded window's edge. While the window is folded its
 // controls are hidden, so that neither the mouse nor the keyboard (Tab, arrows, Delete) reaches
@@ -71,15 +82,9 @@ void TPeliconForm::WireFieldRules() {
   }
 
   // Every text field takes only characters of code page 1251; the numeric fields and the server
-  // password keep their own rules for pasted text too.
+  // password keep their own typing rules (their settings' declarations) for pasted text too.
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-    if (edit == PIN || edit == Edit1 || edit == Edit2) {
-      InsertGuard::Attach(edit, IsDigit);
-    } else if (edit == Edit6) {
-      InsertGuard::Attach(edit, [](QChar c) { return !IsBannedInPassword(c); });
-    } else {
-      InsertGuard::Attach(edit);
-    }
+    InsertGuard::Attach(edit, TypingRuleOf(*this, edit));
   }
 
   // Key filters.
@@ -120,9 +125,13 @@ void TPeliconForm::WireFieldRules() {
   link.mouse_leave = [this] { LinkMouseLeave(); };
 }
 
-bool TPeliconForm::EditKeyPress(QObject*, QChar Key) { return IsDigit(Key) || Key == QChar(8); }
+bool TPeliconForm::EditKeyPress(QObject*, QChar Key) {
+  return Key == QChar(8) || pelicon::app::TypingAccepts(pelicon::config::Typing::kDigits, Key);
+}
 
-bool TPeliconForm::PassEdit(QObject*, QChar Key) { return !IsBannedInPassword(Key); }
+bool TPeliconForm::PassEdit(QObject*, QChar Key) {
+  return pelicon::app::TypingAccepts(pelicon::config::Typing::kServerPassword, Key);
+}
 
 void TPeliconForm::ApnKeyPress() { OperatorList->setCurrentIndex(kOtherOperator); }
 

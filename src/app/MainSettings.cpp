@@ -51,6 +51,12 @@ void TPeliconForm::FormShow() {
   const QString last = QString::fromStdString(pelicon::settings::LastDatabasePath(values));
   if (!last.isEmpty()) RememberDatabase(last);
 
+  // The check of a write and line mode.
+  VerifyWrites = values.Verify != 0;
+  VerifyBox->setChecked(VerifyWrites);
+  LineMode = values.LineMode != 0;
+  LineModeBox->setChecked(LineMode);
+
   // Reopens it, or asks for one when none is remembered.
   OpenLastClick();
 
@@ -72,6 +78,8 @@ void TPeliconForm::FormDestroy() {
   pelicon::settings::TakeFromFields(values, fields);
   values.Operator = EntryOf(OperatorList);
   pelicon::settings::SetLastDatabasePath(values, DbName.LastDbPath().toStdString());
+  values.Verify = VerifyWrites ? 1 : 0;
+  values.LineMode = LineMode ? 1 : 0;
 
   // A settings file that cannot be written is saved whole as the copy in the user's configuration
   // folder, which is read from then on. The keys after one that cannot be written are not written;

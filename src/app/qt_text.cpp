@@ -12,6 +12,11 @@ text::Cp1251String ToCp1251(const QString& text) {
   return text::Utf8ToCp1251(text.toStdString()).bytes;
 }
 
+bool TypingAccepts(config::Typing typing, QChar c) {
+  const std::optional<unsigned char> byte = text::EncodeChar(c.unicode());
+  return byte && config::TypingAccepts(typing, *byte);
+}
+
 bool IsCp1251(const QString& text) {
   return !text::Utf8ToCp1251(text.toStdString()).unencodable.has_value();
 }

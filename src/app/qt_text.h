@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "config/settings_table.h"
 #include "text/cp1251.h"
 
 namespace pelicon::app {
@@ -12,5 +13,7 @@ QString FromCp1251(const text::Cp1251String& text);
 text::Cp1251String ToCp1251(const QString& text);
 // True when every character of `text` has a code page 1251 byte.
 bool IsCp1251(const QString& text);
+// Whether typing may put `c` into a field of the rule (never a character the code page lacks).
+bool TypingAccepts(config::Typing typing, QChar c);
 
 }  // namespace pelicon::app

@@ -14,6 +14,13 @@ class FtdiBus;
 
 namespace pelicon::app {
 
+// The file dialogs of fleet work.
+enum class FleetFile {
+  kProfileToOpen,  // "Профиль Pelicon (*.qvp)", an existing file
+  kProfileToSave,  // the same, a file to write
+  kTrackerList,    // "Список приборов (*.csv)", an existing file
+};
+
 // The answer to the question asked before changes of the database list would be lost.
 enum class UnsavedChoice { kSave, kDiscard, kCancel };
 
@@ -24,6 +31,8 @@ class Dialogs {
   // Nothing when the user cancels.
   virtual std::optional<QString> ChooseOpenFile(const QString& start) = 0;
   virtual std::optional<QString> ChooseSaveFile(const QString& start) = 0;
+  // A file dialog of fleet work, starting at `start`. Nothing when the user cancels.
+  virtual std::optional<QString> ChooseFleetFile(FleetFile file, const QString& start) = 0;
   // True when the user agrees to replace the existing file `path`.
   virtual bool ConfirmReplace(const QString& path) = 0;
   // A question answered "Да" (true) or "Нет".
@@ -37,6 +46,7 @@ class Dialogs {
 class Desktop {
  public:
   virtual ~Desktop() = default;
+  // Opens a web address, or a file (a "file:" URL) with the system's viewer for its kind.
   virtual void OpenUrl(const QString& url) = 0;
   // Blocks until the tone has sounded; returns at once when there is no sound device.
   virtual void Tone(std::uint32_t hz, std::uint32_t ms) = 0;

@@ -13,6 +13,8 @@ namespace pelicon::app {
 namespace {
 
 const QString kDatabaseFilter = QStringLiteral("Quorvanta db (*.qvt)");
+const QString kProfileFilter = QStringLiteral("Профиль Pelicon (*.qvp)");
+const QString kTrackerListFilter = QStringLiteral("Список приборов (*.csv)");
 
 class WidgetDialogs final : public Dialogs {
  public:
@@ -30,6 +32,19 @@ class WidgetDialogs final : public Dialogs {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the caller asks when it matters
+    return Run(dialog);
+  }
+
+  std::optional<QString> ChooseFleetFile(FleetFile file, const QString& start) override {
+    const bool profile = file != FleetFile::kTrackerList;
+    QFileDialog dialog(parent_, QString(), start, profile ? kProfileFilter : kTrackerListFilter);
+    if (file == FleetFile::kProfileToSave) {
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setDefaultSuffix(QStringLiteral("qvp"));
+    } else {
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::ExistingFile);
+    }
     return Run(dialog);
   }
 

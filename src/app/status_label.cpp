@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 namespace pelicon::app {
@@ -38,6 +39,15 @@ int LayOut(QTextLayout& layout, qreal width) {
 
 }  // namespace
 
+void StatusLabel::SetNote(const QString& note, const QColor& color) {
+  note_ = note;
+  noted_message_ = text();
+  note_color_ = color;
+  update();
+}
+
+QString StatusLabel::Note() const { return text() == noted_message_ ? note_ : QString(); }
+
 void StatusLabel::SetProgress(const QString& progress) {
   if (progress == progress_) return;
   progress_ = progress;
@@ -46,9 +56,10 @@ void StatusLabel::SetProgress(const QString& progress) {
 
 QString StatusLabel::ShownText() const {
   QString shown = text();
-  if (!progress_.isEmpty()) {
+  for (const QString& line : {Note(), progress_}) {
+    if (line.isEmpty()) continue;
     if (!shown.isEmpty()) shown += QLatin1Char('\n');
-    shown += progress_;
+    shown += line;
   }
   return LineText(shown);
 }
@@ -75,6 +86,13 @@ void StatusLabel::paintEvent(QPaintEvent*) {
   const Fit fit = FitText();
   const QFont f = WithPixelSize(font(), fit.pixel_size);
   QTextLayout layout(shown, f);
+  // The note follows the message, in its own colour.
+  if (const QString note = Note(); !note.isEmpty()) {
+    QTextCharFormat format;
+    format.setForeground(note_color_);
+    const int start = text().isEmpty() ? 0 : static_cast<int>(text().size()) + 1;
+    layout.setFormats({{start, static_cast<int>(note.size()), format}});
+  }
   LayOut(layout, contentsRect().width());
   QPainter painter(this);
   painter.setFont(f);

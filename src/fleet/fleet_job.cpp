@@ -61,7 +61,7 @@ JobOutcome& Ended(JobOutcome& outcome, JobResult result, text::Cp1251String why)
 
 JobOutcome ConfigureTracker(device::Link& link, device::Clock& clock, device::Feedback& feedback,
                             TrackerRecorder& recorder, const std::string& serial_string,
-                            const JobSettings& settings) {
+                            const JobSettings& settings, std::stop_token stop) {
   JobOutcome outcome;
   JobJournal journal(settings.journal, outcome);
   StatusRecorder shown(&feedback);
@@ -70,7 +70,7 @@ JobOutcome ConfigureTracker(device::Link& link, device::Clock& clock, device::Fe
   // Read: what the tracker holds, and its firmware.
   link.SetTarget(serial_string);
   outcome.read.serial_number = device::SerialCaption(outcome.serial);
-  const device::ReadOutcome read = device::ReadConfiguration(link, clock, shown, outcome.read);
+  const device::ReadOutcome read = device::ReadConfiguration(link, clock, shown, outcome.read, stop);
   outcome.firmware_version = read.firmware_version;
   journal.Append(ReadEntry(outcome.serial, read.firmware_version, shown.last_words()));
   if (!read.ok) return Ended(outcome, JobResult::kReadFailed, shown.last_words());
@@ -98,7 +98,7 @@ JobOutcome ConfigureTracker(device::Link& link, device::Clock& clock, device::Fe
 
   JobWriteHost host(std::move(fields), recorder);
   const WriteCheckOutcome written =
-      WriteAndCheck(link, clock, shown, host, version, settings.verify);
+      WriteAndCheck(link, clock, shown, host, version, settings.verify, stop);
   outcome.written = written.written;
   outcome.not_recorded = host.not_recorded;
   const text::Cp1251String write_words = shown.last_words();

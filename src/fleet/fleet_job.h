@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "config/tracker_fields.h"
@@ -75,9 +76,10 @@ struct JobOutcome {
 };
 
 // Configures the tracker whose FTDI serial string is `serial_string` (1 to 99999, as detection took
-// it up). Each operation's line goes to the journal as it ends.
+// it up). Each operation's line goes to the journal as it ends. A stop requested through `stop`
+// ends the operation running at its next exchange boundary.
 JobOutcome ConfigureTracker(device::Link& link, device::Clock& clock, device::Feedback& feedback,
                             TrackerRecorder& recorder, const std::string& serial_string,
-                            const JobSettings& settings);
+                            const JobSettings& settings, std::stop_token stop = {});
 
 }  // namespace pelicon::fleet

@@ -70,11 +70,12 @@ std::vector<SettingDifference> CompareWithReadBack(const config::TrackerFields& 
 }
 
 CheckResult CheckWrite(device::Link& link, device::Clock& clock,
-                       const config::TrackerFields& written, int firmware_version) {
+                       const config::TrackerFields& written, int firmware_version,
+                       std::stop_token stop) {
   StatusRecorder quiet;
   config::TrackerFields read_back;
   read_back.serial_number = written.serial_number;
-  const device::ReadOutcome read = device::ReadConfiguration(link, clock, quiet, read_back);
+  const device::ReadOutcome read = device::ReadConfiguration(link, clock, quiet, read_back, std::move(stop));
   CheckResult check;
   check.read = read.ok;
   if (!read.ok) {
@@ -82,6 +83,7 @@ CheckResult CheckWrite(device::Link& link, device::Clock& clock,
     return check;
   }
   check.differences = CompareWithReadBack(written, read_back, firmware_version);
+  check.read_back = std::move(read_back);
   return check;
 }
 

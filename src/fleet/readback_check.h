@@ -10,6 +10,7 @@
 // it (no entry is adaptive recording, as entry 1 is).
 
 #include <cstddef>
+#include <stop_token>
 #include <vector>
 
 #include "config/setting_values.h"
@@ -38,15 +39,18 @@ std::vector<SettingDifference> CompareWithReadBack(const config::TrackerFields& 
 struct CheckResult {
   bool read = false;              // the tracker was read to the end
   text::Cp1251String read_error;  // the read's last words when it was not
+  config::TrackerFields read_back;  // what the tracker reported (when it was read)
   std::vector<SettingDifference> differences;
 
   bool Passed() const { return read && differences.empty(); }
 };
 
 // Reads the tracker again and compares. The read is quiet: its status texts, colours and tones do
-// not reach the user, so the write's success message stays.
+// not reach the user, so the write's success message stays. A stop requested through `stop` ends
+// the read at its next exchange boundary (the check is then not done).
 CheckResult CheckWrite(device::Link& link, device::Clock& clock,
-                       const config::TrackerFields& written, int firmware_version);
+                       const config::TrackerFields& written, int firmware_version,
+                       std::stop_token stop = {});
 
 // "Период записи: записано 30, считано 31".
 text::Cp1251String DifferenceText(const SettingDifference& difference);

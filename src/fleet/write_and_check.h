@@ -2,6 +2,7 @@
 // A write followed by its check: what the window's write button and a fleet job both run.
 
 #include <optional>
+#include <stop_token>
 
 #include "config/tracker_fields.h"
 #include "device/clock.h"
@@ -21,9 +22,10 @@ struct WriteCheckOutcome {
 };
 
 // The write operation, its bytes and messages unchanged; after its success message, when `verify`
-// is on, the check's read adds its exchanges (and no message: the caller shows the verdict).
+// is on, the check's read adds its exchanges (and no message: the caller shows the verdict). A stop
+// requested through `stop` ends either at its next exchange boundary.
 WriteCheckOutcome WriteAndCheck(device::Link& link, device::Clock& clock,
                                 device::Feedback& feedback, device::WriteHost& host,
-                                int firmware_version, bool verify);
+                                int firmware_version, bool verify, std::stop_token stop = {});
 
 }  // namespace pelicon::fleet

@@ -24,16 +24,17 @@ struct OwnKey {
   bool only_when_needed = false;
 };
 
-constexpr std::array<OwnKey, 4> kOwnKeys = {{
+constexpr std::array<OwnKey, 5> kOwnKeys = {{
     {kOperatorKey, &SettingsValues::Operator},
     {{"FILE", "LastRoziDB"}, &SettingsValues::LastRoziDB},
     {{"FILE", "LastRoziDBUtf8"}, &SettingsValues::LastRoziDBUtf8, true},
     {{"MISC", "Verify"}, &SettingsValues::Verify, true},
+    {{"MISC", "LineMode"}, &SettingsValues::LineMode, true},
 }};
 
 // The order in which the program has always saved its keys, by key name; the keys added since
 // follow.
-constexpr std::array<std::string_view, 31> kSaveOrder = {
+constexpr std::array<std::string_view, 32> kSaveOrder = {
     "ApnDef", "UserDef", "PasswordDef",                                  // APN
     "ServPassDef", "IP", "Port",                                         // SERVER
     "PeriodSendDef", "PeriodDef",                                        // DEVICE
@@ -43,7 +44,7 @@ constexpr std::array<std::string_view, 31> kSaveOrder = {
     "InputBox1", "InputBox2",
     "TelNum1", "TelNum2", "AkkNumber", "TelUp1", "TelUp2", "AnalogTime", "CounterTime",
     "UnRead",                                                            // MISC
-    "Verify",
+    "Verify", "LineMode",
 };
 
 // The key of a name: a tracker setting's, or one of the program's own.

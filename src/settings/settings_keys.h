@@ -41,6 +41,9 @@ struct SettingsValues {
   // "MISC": a write is followed by a read that checks what the tracker took (0: not checked).
   // Written to the file only when it is 0 or the file has it already.
   std::int32_t Verify = 1;
+  // "MISC": line mode (1: every tracker detected is given the profile without a click). Written
+  // only when it is 1 or the file has it already.
+  std::int32_t LineMode = 0;
 
   bool operator==(const SettingsValues&) const = default;
 };

@@ -49,11 +49,15 @@ readonly cancel_button=(52 392)  # ButtonCancel "Отмена" at 8,380 273x25, 
 readonly status_area="281x49+8+504"  # CommandInfo
 readonly serial_area="65x25+210+5"   # SerNum
 readonly tabs_area="287x57+2+32"     # the three rows of tab buttons
+readonly tab_fleet=(256 80)         # "Серия", third row, right
+readonly load_profile_button=(77 169)  # "Загрузить профиль…" on the "Серия" page
+readonly line_mode_box=(71 260)     # "Поточный режим" on the "Серия" page
 
 # The trackers: one that never answers, one set up, one never set up.
 readonly serial0=00730
 readonly serial1=00731
 readonly serial2=00732
+readonly serial3=00733
 readonly version=RIZE-3.6g
 
 # What a set-up simulated tracker holds (sim/tracker_settings.h, namespace filled).
@@ -151,6 +155,8 @@ app_dir=$work/app
 db_dir=$work/db
 database=$db_dir/trackers.qvt
 server_passwords=$db_dir/trackers-srv.qvt
+journal=$db_dir/trackers-journal.csv
+profile=$work/fleet.qvp
 ini=$app_dir/pelicon.ini
 mkdir -p "$app_dir" "$db_dir" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -162,6 +168,7 @@ app_pid=""
 sim0_pid=""
 sim1_pid=""
 sim2_pid=""
+sim3_pid=""
 app_exit=""
 
 elapsed() { echo "$SECONDS"; }
@@ -198,12 +205,14 @@ show_file() {
 
 keep_artifacts() {
   local file
-  for file in pelicon.log sim0.log sim0.out sim1.log sim1.out sim2.log sim2.out openbox.log xvfb.log; do
+  for file in pelicon.log pelicon2.log sim0.log sim0.out sim1.log sim1.out sim2.log sim2.out \
+    sim3.log sim3.out openbox.log xvfb.log fleet.qvp; do
     [ -f "$work/$file" ] && cp "$work/$file" "$artifacts/"
   done
   [ -f "$ini" ] && cp "$ini" "$artifacts/pelicon.ini"
   [ -f "$database" ] && cp "$database" "$artifacts/"
   [ -f "$server_passwords" ] && cp "$server_passwords" "$artifacts/"
+  [ -f "$journal" ] && cp "$journal" "$artifacts/"
   [ -d "$work/expected" ] && cp -r "$work/expected" "$artifacts/"
 }
 
@@ -214,6 +223,7 @@ cleanup() {
   stop_process "$sim0_pid"
   stop_process "$sim1_pid"
   stop_process "$sim2_pid"
+  stop_process "$sim3_pid"
   stop_process "$wm_pid"
   stop_process "$xvfb_pid"
   keep_artifacts
@@ -239,6 +249,9 @@ fail() {
     show_file "first simulator's output" "$work/sim1.out"
     show_file "second simulator's command log" "$work/sim2.log"
     show_file "second simulator's output" "$work/sim2.out"
+    show_file "Pelicon's output in line mode" "$work/pelicon2.log"
+    show_file "third simulator's command log" "$work/sim3.log"
+    show_file "journal" "$journal"
     show_file "window manager's output" "$work/openbox.log"
     show_file "settings file" "$ini"
     if [ -n "${DISPLAY:-}" ]; then
@@ -345,6 +358,17 @@ erase_field() {
 }
 
 type_text() { xdo type --clearmodifiers --delay 20 -- "$1" || fail "xdotool could not type '$1'"; }
+
+# Closes the main window with Alt+F4; Pelicon must end, with 0.
+close_window() {
+  activate "$main_window"
+  xdo key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
+  wait_until "$step_deadline" "Pelicon to end after its window was closed" not_alive "$app_pid"
+  wait "$app_pid"
+  app_exit=$?
+  app_pid=""
+  [ "$app_exit" -eq 0 ] || fail "Pelicon ended with $app_exit, expected 0"
+}
 
 # --- Screenshots ----------------------------------------------------------------------------------
 
@@ -588,14 +612,15 @@ timeout 10 import -silent -window root "$artifacts/2-save-dialog.png" ||
 type_text "$database"
 xdo key --clearmodifiers Return || fail "xdotool could not press Return"
 wait_until "$step_deadline" "the save dialog to close after the path was entered" no_dialog
-wait_until "$step_deadline" "the write to reach its last command, FL_CHANGE_NDIST" \
-  log_has_line "$work/sim1.log" 'FL_CHANGE_NDIST,1$'
+wait_until "$step_deadline" "the write to reach its last command, FL_CHANGE_NDIST, and its check's read FL_GET_NDIST" \
+  log_has_lines "$work/sim1.log" 'FL_GET_NDIST$' 2
 
-step "2. the tracker received the commands of a version 3.6 write"
+step "2. the tracker received the commands of a version 3.6 write, then those of its check's read"
 written=$(sed '1,/^FL_GET_NDIST\$$/d' "$work/sim1.log")
-[ "$written" = "$(printf '%s\n' "${write_commands[@]}")" ] ||
-  fail "The tracker $serial1 did not receive the expected write (- expected, + received):
-$(diff -u <(printf '%s\n' "${write_commands[@]}") <(printf '%s\n' "$written") | tail -n +3)"
+write_and_check=("${write_commands[@]}" "${read_commands[@]}")
+[ "$written" = "$(printf '%s\n' "${write_and_check[@]}")" ] ||
+  fail "The tracker $serial1 did not receive the expected write and check (- expected, + received):
+$(diff -u <(printf '%s\n' "${write_and_check[@]}") <(printf '%s\n' "$written") | tail -n +3)"
 
 step "2. the database and its server-password file hold the tracker's record"
 mkdir -p "$work/expected"
@@ -656,13 +681,7 @@ wait_for_window_state 3-not-configured "the serial number $serial2 and the not-c
   not_configured_shown
 
 step "4. close the window with Alt+F4"
-activate "$main_window"
-xdo key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
-wait_until "$step_deadline" "Pelicon to end after its window was closed" not_alive "$app_pid"
-wait "$app_pid"
-app_exit=$?
-app_pid=""
-[ "$app_exit" -eq 0 ] || fail "Pelicon ended with $app_exit, expected 0"
+close_window
 
 step "4. the settings file keeps what was read from the first tracker and the input settings"
 [ -f "$ini" ] || fail "The settings file $ini is gone"
@@ -694,6 +713,59 @@ expect_ini DEVICE TelNum2 "$ini_telnum2"
 expect_ini NET USSD "$ini_ussd"
 expect_ini NET Operator 4
 expect_ini FILE LastRoziDB "$database"
+[ -z "$ini_mismatches" ] || fail "The settings file does not hold what was expected:
+$ini_mismatches"
+
+# A fleet's profile: another server and recording period than the trackers have.
+readonly p_ip=203.0.113.5
+readonly p_port=2300
+readonly p_record_period=45
+
+step "5. start Pelicon again, load a profile on the \"Серия\" page and switch line mode on"
+stop_process "$sim2_pid"
+sim2_pid=""
+printf '[SERVER]\r\nIP=%s\r\nPort=%s\r\n[DEVICE]\r\nPeriodDef=%s\r\n' "$p_ip" "$p_port" \
+  "$p_record_period" >"$profile"
+(cd "$app_dir" && exec ./pelicon) >"$work/pelicon2.log" 2>&1 &
+app_pid=$!
+wait_until "$start_deadline" "Pelicon's window \"$window_title\" to appear again" find_main_window
+activate "$main_window"
+click "${tab_fleet[@]}"
+click "${load_profile_button[@]}"
+wait_until "$step_deadline" "the profile's open dialog" find_dialog
+activate "$dialog_window"
+type_text "$profile"
+xdo key --clearmodifiers Return || fail "xdotool could not press Return"
+wait_until "$step_deadline" "the open dialog to close after the path was entered" no_dialog
+activate "$main_window"
+click "${line_mode_box[@]}"
+
+step "5. plug in a tracker $serial3: it is read, given the profile, written, checked, recorded and journalled"
+"$sim_bin" --serial "$serial3" --version "$version" --filled --log "$work/sim3.log" \
+  >"$work/sim3.out" 2>&1 &
+sim3_pid=$!
+wait_until "$step_deadline" "the tracker $serial3 to be read, written and read again by the check" \
+  log_has_lines "$work/sim3.log" 'FL_GET_NDIST$' 2
+log_has_line "$work/sim3.log" "GSM_SET_IP_PORT,\"$p_ip\",\"$p_port\"\$" ||
+  fail "The tracker $serial3 was not given the profile's server"
+log_has_line "$work/sim3.log" "FL_SET_RATE,$p_record_period,0\$" ||
+  fail "The tracker $serial3 was not given the profile's recording period"
+journal_lines() { [ -f "$journal" ] && [ "$(grep -c ";$serial3;" "$journal")" -ge 3 ]; }
+wait_until "$step_deadline" "the journal to hold the read, the write and the check of $serial3" \
+  journal_lines
+grep -q "^$serial3:.*IP=$p_ip;" "$database" ||
+  fail "The database does not hold the record of $serial3 with the profile's server"
+grep -q "^$serial1:" "$database" || fail "The database lost the record of $serial1"
+click "${tab_gsm[@]}"
+line_mode_done() { [ "$shot_tabs" = "$tabs_gsm_page" ] && ! status_is_red; }
+wait_for_window_state 5-line-mode "the outcome of line mode without error (green)" line_mode_done
+
+step "5. close the window: line mode is remembered"
+stop_process "$sim3_pid"
+sim3_pid=""
+close_window
+ini_mismatches=""
+expect_ini MISC LineMode 1
 [ -z "$ini_mismatches" ] || fail "The settings file does not hold what was expected:
 $ini_mismatches"
 

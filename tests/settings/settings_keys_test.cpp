@@ -385,24 +385,37 @@ TEST_F(SettingsCopyTest, WhenTheCopyCannotBeWrittenEitherTheSaveFails) {
 namespace pelicon::settings {
 namespace {
 
-// Checking a write by reading it back is on unless the file says "Verify=0"; a file that never
-// said anything gets no key for it.
-TEST(SettingsKeysTest, TheWriteCheckIsOnUnlessTheFileTurnsItOff) {
-  TempFolder folder;
-  const auto path = folder / "app.ini";
-  EXPECT_EQ(LoadSettings(IniFile(path)).Verify, 1);
-  IniFile ini(path);
-  ASSERT_TRUE(SaveSettings(ini, SettingsValues()));
-  EXPECT_EQ(FileBytes(path).find("Verify"), std::string::npos);
+// The program's switches in [MISC]: checking a write by reading it back is on unless the file says
+// "Verify=0", line mode off unless it says "LineMode=1"; a file that never said anything gets no key
+// for either, and one that did keeps it.
+TEST(SettingsKeysTest, TheSwitchesAreWrittenOnlyOnceTheyHaveBeenChanged) {
+  struct Case {
+    std::string_view key;
+    std::int32_t SettingsValues::*member;
+    std::int32_t missing;
+  };
+  for (const Case& c : {Case{"Verify", &SettingsValues::Verify, 1},
+                        Case{"LineMode", &SettingsValues::LineMode, 0}}) {
+    SCOPED_TRACE(std::string(c.key));
+    const std::string other = std::to_string(1 - c.missing);
+    TempFolder folder;
+    const auto path = folder / "app.ini";
+    EXPECT_EQ(LoadSettings(IniFile(path)).*c.member, c.missing);
+    IniFile ini(path);
+    ASSERT_TRUE(SaveSettings(ini, SettingsValues()));
+    EXPECT_EQ(FileBytes(path).find(c.key), std::string::npos);
 
-  SettingsValues off;
-  off.Verify = 0;
-  ASSERT_TRUE(SaveSettings(ini, off));
-  EXPECT_NE(FileBytes(path).find("[MISC]\r\nUnRead=0\r\nVerify=0\r\n"), std::string::npos);
-  EXPECT_EQ(LoadSettings(IniFile(path)).Verify, 0);
-  // Turned on again, the key the file has now says so.
-  ASSERT_TRUE(SaveSettings(ini, SettingsValues()));
-  EXPECT_NE(FileBytes(path).find("Verify=1\r\n"), std::string::npos);
+    SettingsValues changed;
+    changed.*c.member = 1 - c.missing;
+    ASSERT_TRUE(SaveSettings(ini, changed));
+    EXPECT_NE(FileBytes(path).find("[MISC]\r\nUnRead=0\r\n" + std::string(c.key) + "=" + other + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(LoadSettings(IniFile(path)).*c.member, 1 - c.missing);
+    // Changed back, the key the file has now says so.
+    ASSERT_TRUE(SaveSettings(ini, SettingsValues()));
+    EXPECT_NE(FileBytes(path).find(std::string(c.key) + "=" + std::to_string(c.missing) + "\r\n"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

@@ -47,6 +47,19 @@ class DeviceWindowTest : public FormFixture {
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     WaitForDevice();
   }
+  // The write went to its last command, and the check that follows it only read the tracker.
+  static void ExpectWrittenThenChecked(const pelicon::sim::TrackerModel& tracker) {
+    const auto& received = tracker.received();
+    const auto last = std::find(received.begin(), received.end(), "FL_CHANGE_NDIST,1$");
+    ASSERT_NE(last, received.end());
+    ASSERT_NE(last + 1, received.end());
+    EXPECT_EQ(*(last + 1), "FL_READ_VERSION$");
+    for (auto command = last + 1; command != received.end(); ++command) {
+      EXPECT_TRUE(command->find("_GET_") != std::string::npos ||
+                  command->find("_READ_") != std::string::npos)
+          << *command;
+    }
+  }
 };
 
 TEST_F(DeviceWindowTest, ATrackerPresentAtStartIsDetectedAndReadIntoTheWindow) {
@@ -140,7 +153,7 @@ TEST_F(DeviceWindowTest, AWriteRecordsTheTrackerInBothFilesOnDisk) {
   ClickWrite();
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно записаны в устройство"));
   EXPECT_EQ(form->Edit6->text(), QStringLiteral("pw1     "));
-  EXPECT_EQ(tracker.received().back(), "FL_CHANGE_NDIST,1$");
+  ExpectWrittenThenChecked(tracker);
   EXPECT_EQ(tracker.settings().server_password, "pw1     ");
   EXPECT_EQ(FileBytes(folder.filePath(QStringLiteral("cars.qvt"))),
             QByteArray("Quorvanta database 1.3\r\n1 records\r\n"
@@ -167,7 +180,7 @@ TEST_F(DeviceWindowTest, AServerPasswordFileThatIsANamedPipeDoesNotHoldTheWrite)
     ClickWrite();
     EXPECT_FALSE(watchdog.Fired());
   }
-  EXPECT_EQ(tracker.received().back(), "FL_CHANGE_NDIST,1$");
+  ExpectWrittenThenChecked(tracker);
   EXPECT_EQ(tracker.settings().server_password, "pw1     ");
   EXPECT_FALSE(bus.Record("00042").open);
   EXPECT_TRUE(FileBytes(folder.filePath(QStringLiteral("cars.qvt"))).contains("00042:\tPASSWORD=pw1"));
@@ -214,7 +227,7 @@ TEST_F(DeviceWindowTest, ADeviceChangeDuringTheWritesSaveDialogWaitsForTheWrite)
   dialogs.save_answers.push_back(folder.filePath(QStringLiteral("cars.qvt")));
   tracker.ClearReceived();
   ClickWrite();
-  EXPECT_EQ(tracker.received().back(), "FL_CHANGE_NDIST,1$");  // the write was not disturbed
+  ExpectWrittenThenChecked(tracker);  // the write was not disturbed
   EXPECT_TRUE(second.received().empty());
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно записаны в устройство"));
   QCoreApplication::processEvents();  // the change waits its turn and is handled after the write
@@ -383,7 +396,7 @@ TEST_F(DeviceWindowTest, WritingTheTrackerDetectionTookUpWhenAnotherFtdiDeviceCo
   ClickWrite();
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно записаны в устройство"));
   EXPECT_EQ(bus.Record("FT4711").opens, 0);
-  EXPECT_EQ(tracker.received().back(), "FL_CHANGE_NDIST,1$");
+  ExpectWrittenThenChecked(tracker);
 }
 
 }  // namespace

@@ -243,6 +243,8 @@ TEST_F(DeviceWorkTest, ReadAndWriteSendTheSameBytesAndPauseTheSameThroughTheWork
   WaitForDevice();
   std::vector<std::string> written = kWriteCommands;
   written.insert(written.begin() + 3, kWriteCommands[2]);
+  // The check of the write reads the tracker again.
+  written.insert(written.end(), kReadCommands.begin(), kReadCommands.end());
   EXPECT_EQ(tracker.received(), written);
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно записаны в устройство"));
   EXPECT_EQ(gated.sleeps(), (std::vector<std::uint32_t>{50, 100, 100, 100}));

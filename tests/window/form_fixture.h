@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Main.h"
 #include "device/clock.h"
@@ -26,6 +27,12 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
     save_starts.push_back(start);
     if (on_save) on_save();  // what happens while the dialog is open
     return Next(save_answers);
+  }
+  std::optional<QString> ChooseFleetFile(pelicon::app::FleetFile file,
+                                         const QString& start) override {
+    fleet_dialogs.push_back(file);
+    fleet_starts.push_back(start);
+    return Next(fleet_answers);
   }
   bool ConfirmReplace(const QString& path) override {
     confirmed.push_back(path);
@@ -53,6 +60,9 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
   // Answers in order; a null text or no answer left means the user cancels.
   std::deque<QString> open_answers;
   std::deque<QString> save_answers;
+  std::deque<QString> fleet_answers;
+  std::vector<pelicon::app::FleetFile> fleet_dialogs;
+  QStringList fleet_starts;
   bool replace_answer = true;
   std::deque<bool> question_answers;  // none left: "Нет"
   std::deque<pelicon::app::UnsavedChoice> unsaved_answers;  // none left: "Отмена"

@@ -418,7 +418,7 @@ TEST_F(FormFixture, PanelsShowTheWindowColour) {
 
 TEST_F(FormFixture, TabsAreButtonsInRowsOverThePages) {
   pelicon::app::PageControl* pages = form->PageControl1;
-  ASSERT_EQ(pages->count(), 6);
+  ASSERT_EQ(pages->count(), 7);
   EXPECT_EQ(pages->currentIndex(), 0);
   EXPECT_GT(pages->TabRows(), 1);
 
@@ -433,7 +433,7 @@ TEST_F(FormFixture, TabsAreButtonsInRowsOverThePages) {
     for (int j = 0; j < i; ++j) EXPECT_FALSE(button->geometry().intersects(pages->TabButton(j)->geometry()));
     lowest = std::max(lowest, button->geometry().bottom());
   }
-  EXPECT_EQ(pages->TabButton(6), nullptr);
+  EXPECT_EQ(pages->TabButton(7), nullptr);
   for (int i = 0; i < pages->count(); ++i) {
     EXPECT_GT(pages->widget(i)->geometry().top(), lowest) << i;
     EXPECT_EQ(pages->widget(i)->geometry().bottom(), pages->rect().bottom()) << i;
