@@ -4,9 +4,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "database/load_database.h"
 #include "database_files.h"
+#include "full_disk.h"
 #include "text/cp1251.h"
 
 #ifndef _WIN32
@@ -97,7 +99,9 @@ TEST_F(SaveDatabaseTest, WithNoFileChosenNothingIsWritten) {
 }
 
 TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
-  const std::filesystem::path paths[] = {folder / "missing" / "cars.qvt", "/dev/full", ""};
+  const auto full_disk = FullDiskFile("cars.qvt");
+  std::vector<std::filesystem::path> paths = {folder / "missing" / "cars.qvt", ""};
+  if (full_disk) paths.push_back(*full_disk);
   for (const std::filesystem::path& target : paths) {
     SCOPED_TRACE(target.string());
     const SaveResult result = SaveDatabase(list, target, "cars.qvt");
@@ -106,6 +110,7 @@ TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(std::filesystem::exists(ServerPasswordPath(target)));
   }
   EXPECT_TRUE(FilesIn(folder.path()).empty());
+  if (!full_disk) GTEST_SKIP() << kNoFullDisk;
 }
 
 #ifndef _WIN32

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/app_setup.h"
+#include "full_disk.h"
 #include "settings/ini_file.h"
 #include "text/cp1251.h"
 #include "window/form_fixture.h"
@@ -356,7 +357,9 @@ TEST_F(SettingsFile, FileWrittenOnWindowsKeepsEverythingButTheChangedValue) {
 }
 
 TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses) {
-  const QString cases[] = {folder.filePath(U("missing/pelicon.ini")), U("/dev/full")};
+  const auto full_disk = FullDiskFile("pelicon.ini");
+  QStringList cases = {folder.filePath(U("missing/pelicon.ini"))};
+  if (full_disk) cases.push_back(QString::fromStdU16String(full_disk->u16string()));
   for (const QString& path : cases) {
     SCOPED_TRACE(path.toStdString());
     StartWith(std::nullopt);
@@ -369,6 +372,7 @@ TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses
               "Unable to write to " + path.toStdString());
   }
   EXPECT_FALSE(QFile::exists(folder.filePath(U("missing"))));
+  if (!full_disk) GTEST_SKIP() << kNoFullDisk;
 }
 
 }  // namespace
