@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Pelicon needs to build, test and run under a virtual display.
+# Installs the Debian packages Pelicon needs to build, test and run under a virtual display, also
+# for Windows (mingw-w64, Wine, and what building Qt from Debian's source needs).
 # Only missing packages are installed; when everything is there it returns at once.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
   fonts-dejavu-core fonts-liberation2
+  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev perl locales
 )
 
 missing=()

@@ -122,7 +122,7 @@ log "Building Qt for Windows (log: $work/build.log)"
 start=$(date +%s)
 nice cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log" >&2; exit 1; }
-cmake --install "$work/build" >"$work/install.log" 2>&1 ||
+cmake --install "$work/build" --strip >"$work/install.log" 2>&1 ||
   { tail -n 60 "$work/install.log" >&2; exit 1; }
 log "Qt for Windows built in $(( ($(date +%s) - start) / 60 )) minutes"
 

@@ -12,6 +12,8 @@
 #                          makes a Russian Windows (code page 1251). Made for Wine alone when the
 #                          system lacks it.
 #   PELICON_WINE_TEMP      the Windows TEMP and TMP folder of the prefix (made when missing)
+#   PELICON_WINE_GRAPHICS  Wine's display driver: null (the default: windows exist but are shown
+#                          nowhere, no display needed) or x11 (on $DISPLAY)
 set -euo pipefail
 dll_path=""
 while [ "${1:-}" = "--path" ]; do
@@ -59,31 +61,33 @@ if [ -n "${PELICON_WINE_LOCALE:-}" ]; then
 fi
 wine_do() { env "${wine_env[@]}" "$@"; }
 
-# Tests run in parallel: one of them makes the prefix, the others wait for it. Wine's own programs
-# started here must not keep the lock (or anyone's output) open.
-if [ ! -f "$prefix/.pelicon-ready" ]; then
-  (
-    flock 9
-    if [ ! -f "$prefix/.pelicon-ready" ]; then
-      wine_do wineboot --init </dev/null >/dev/null 2>&1 9>&-
-      wine_do wineserver --wait
-      touch "$prefix/.pelicon-ready"
-    fi
-  ) 9>"$lock"
-fi
+set_graphics() { wine_do wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f; }
+set_temp() {
+  # A registry file in UTF-16, so that any folder name arrives as it is.
+  local temp=${1//\\/\\\\}
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Environment]\r\n"TEMP"="%s"\r\n"TMP"="%s"\r\n' \
+    "$temp" "$temp" | iconv -f UTF-8 -t UTF-16 >"$prefix/drive_c/pelicon-temp.reg"
+  wine_do wine regedit /S 'C:\pelicon-temp.reg'
+  wine_do wine cmd /c mkdir "$1" || true
+}
 
-if [ -n "${PELICON_WINE_TEMP:-}" ] &&
-   [ "$(cat "$prefix/.pelicon-temp" 2>/dev/null)" != "$PELICON_WINE_TEMP" ]; then
+# The prefix is made, or its settings changed, by one program at a time (tests run in parallel);
+# the others wait. Wine's own programs started here must not keep the lock (or anyone's output)
+# open, and end before the settings are used: a Wine session keeps the display driver it started
+# with.
+graphics=${PELICON_WINE_GRAPHICS:-null}
+settings="graphics=$graphics temp=${PELICON_WINE_TEMP:-}"
+if [ "$(cat "$prefix/.pelicon-ready" 2>/dev/null)" != "$settings" ]; then
   (
     flock 9
-    if [ "$(cat "$prefix/.pelicon-temp" 2>/dev/null)" != "$PELICON_WINE_TEMP" ]; then
-      # A registry file in UTF-16, so that any folder name arrives as it is.
-      temp=${PELICON_WINE_TEMP//\\/\\\\}
-      printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Environment]\r\n"TEMP"="%s"\r\n"TMP"="%s"\r\n' \
-        "$temp" "$temp" | iconv -f UTF-8 -t UTF-16 >"$prefix/drive_c/pelicon-temp.reg"
-      wine_do wine regedit /S 'C:\pelicon-temp.reg' </dev/null >/dev/null 2>&1 9>&-
-      wine_do wine cmd /c mkdir "$PELICON_WINE_TEMP" </dev/null >/dev/null 2>&1 9>&- || true
-      echo "$PELICON_WINE_TEMP" >"$prefix/.pelicon-temp"
+    if [ "$(cat "$prefix/.pelicon-ready" 2>/dev/null)" != "$settings" ]; then
+      {
+        [ -f "$prefix/system.reg" ] || wine_do wineboot --init
+        set_graphics "$graphics"
+        if [ -n "${PELICON_WINE_TEMP:-}" ]; then set_temp "$PELICON_WINE_TEMP"; fi
+        wine_do wineserver --wait
+      } </dev/null >/dev/null 2>&1 9>&-
+      echo "$settings" >"$prefix/.pelicon-ready"
     fi
   ) 9>"$lock"
 fi

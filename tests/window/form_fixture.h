@@ -67,7 +67,7 @@ class FormFixture : public ::testing::Test {
 
   void MakeForm() {
     pelicon::app::FormServices services;
-    services.bus = &bus;
+    services.bus = use_system_bus ? nullptr : &bus;
     services.clock = &clock;
     services.dialogs = &dialogs;
     services.desktop = &desktop;
@@ -84,6 +84,7 @@ class FormFixture : public ::testing::Test {
 
   QTemporaryDir folder;
   pelicon::sim::SimBus bus;
+  bool use_system_bus = false;  // the window's own devices (and watchers) instead of `bus`
   pelicon::device::VirtualClock clock;
   ScriptedDialogs dialogs;
   RecordingDesktop desktop;
