@@ -1,5 +1,12 @@
 // Loading a database file, building the list's lines and saving both files, for 256, 512 and 1024
-// records: the time of each and how it grows with the records.
+// records: the time of each and how it grows with the records. The cycle runs in a folder in memory
+// (tmpfs), so that it measures the program's own work; what flushing a save to a disk adds is
+// measured apart, in a folder on a disk: the one given as the argument, or the current folder.
+
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,11 +58,61 @@ Parts Cycle(const std::filesystem::path& file, int runs) {
   return best;
 }
 
+// A folder in memory: /dev/shm where it is a tmpfs, the temporary folder otherwise.
+std::filesystem::path MemoryFolder() {
+#ifdef __linux__
+  struct statfs info {};
+  if (statfs("/dev/shm", &info) == 0 && info.f_type == TMPFS_MAGIC) {
+    return "/dev/shm/pelicon-database-bench";
+  }
+#endif
+  return std::filesystem::temp_directory_path() / "pelicon-database-bench";
+}
+
+struct Times {
+  double best = 0, median = 0;
+};
+
+// Saves of both files into `folder`, `runs` times.
+Times SaveTimes(const database::DeviceList& list, const std::filesystem::path& folder, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const double t0 = bench::WallSeconds();
+    const auto saved = database::SaveDatabase(list, folder / "flushed.qvt", "flushed.qvt");
+    times.push_back(bench::WallSeconds() - t0);
+    if (saved.code != database::SaveCode::kSaved) std::abort();
+  }
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2]};
+}
+
+// What flushing both files of a save to the disk adds: each file's data before its rename and its
+// folder after it. A save follows every write to a tracker, which takes about 25 ms on the wire and
+// far longer in the technician's hands: 50 ms more stays below what anyone notices.
+void ReportFlush(const std::filesystem::path& disk_folder, const std::filesystem::path& memory) {
+  database::DeviceList list;
+  Fill(list, 1024);
+  const Times on_disk = SaveTimes(list, disk_folder, 30);
+  const Times in_memory = SaveTimes(list, memory, 30);
+  const double added = on_disk.median - in_memory.median;
+  bench::Report("flushing a save to the disk, 1024 records",
+                bench::Format("+%.2f ms", added * 1e3) +
+                    bench::Format(" (best +%.2f)", (on_disk.best - in_memory.best) * 1e3),
+                bench::Format("save in memory %.2f ms", in_memory.median * 1e3),
+                "under 50 ms a save", added < 0.050);
+  std::printf("  median of 30 saves into %s: %.2f ms (best %.2f)\n", disk_folder.c_str(),
+              on_disk.median * 1e3, on_disk.best * 1e3);
+}
+
 }  // namespace
 
-int main() {
-  const auto folder = std::filesystem::temp_directory_path() / "pelicon-database-bench";
+int main(int argc, char** argv) {
+  const auto folder = MemoryFolder();
+  const auto disk_folder =
+      (std::filesystem::absolute(argc > 1 ? argv[1] : ".") / "pelicon-database-bench")
+          .lexically_normal();
   std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(disk_folder);
   bench::Header();
   std::vector<std::pair<int, double>> results;
   for (int records : {256, 512, 1024}) {
@@ -77,6 +134,8 @@ int main() {
   const double per_record_large = results.back().second / results.back().first;
   bench::Report("growth from 256 to 1024 records", bench::Format("%.2fx per record", per_record_large / per_record_small),
                 "1.00x is linear", "about linear", per_record_large / per_record_small < 1.5);
+  ReportFlush(disk_folder, folder);
   std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(disk_folder);
   return 0;
 }

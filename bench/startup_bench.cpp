@@ -38,6 +38,7 @@ constexpr double kGoalRatio = 1.3;
 
 struct Run {
   double ready_s = 0;  // start to start-up done
+  double cpu_s = 0;    // processor time of the process by then
   double exit_s = 0;   // start to the end of the process
   double peak_mb = 0;  // peak resident memory
   // Each stage the probe named and how long it took after the previous one (the first from the
@@ -70,6 +71,8 @@ std::optional<Run> Start(const Probe& probe, const std::vector<std::string>& env
   run.ready_s = static_cast<double>(ready_ns - start_ns) / 1e9;
   run.exit_s = static_cast<double>(end_ns - start_ns) / 1e9;
   run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+  const std::size_t cpu = said->find("\ncpu ", at);
+  if (cpu != std::string::npos) run.cpu_s = static_cast<double>(std::atoll(said->c_str() + cpu + 5)) / 1e9;
   long long previous_ns = start_ns;
   for (std::size_t line = said->find("stage "); line != std::string::npos && line < at;
        line = said->find("\nstage ", line + 1)) {
@@ -195,36 +198,35 @@ int main(int argc, char** argv) {
   bench::Header();
   auto best = [](const Probe& p, double Run::*field) { return Best(Field(p, field)); };
   auto median = [](const Probe& p, double Run::*field) { return Median(Field(p, field)); };
+  // One goal line: the program's figure beside the reference's, best (median), and the ratios.
+  auto compare = [&](const char* what, const Probe& reference, const char* reference_name,
+                     double Run::*field, double scale, const char* unit) {
+    const double ratio = best(program, field) / best(reference, field);
+    bench::Report(what,
+                  bench::Format("%.1f ", best(program, field) * scale) + unit +
+                      bench::Format(" (%.1f)", median(program, field) * scale),
+                  std::string(reference_name) + bench::Format(" %.1f ", best(reference, field) * scale) +
+                      unit + bench::Format(" (%.1f)", median(reference, field) * scale),
+                  "ratio at most 1.3", ratio <= kGoalRatio);
+    std::printf("%-44s ratio %.2f best, %.2f median\n", "", ratio,
+                median(program, field) / median(reference, field));
+  };
 
-  const double time_best = best(program, &Run::ready_s) / best(minimal, &Run::ready_s);
-  bench::Report("start-up to window shown, detection done",
-                bench::Format("%.1f ms", best(program, &Run::ready_s) * 1e3) +
-                    bench::Format(" (%.1f)", median(program, &Run::ready_s) * 1e3),
-                bench::Format("empty window %.1f ms", best(minimal, &Run::ready_s) * 1e3) +
-                    bench::Format(" (%.1f)", median(minimal, &Run::ready_s) * 1e3),
-                "ratio at most 1.3", time_best <= kGoalRatio);
-  std::printf("%-44s ratio %.2f best, %.2f median\n", "", time_best,
-              median(program, &Run::ready_s) / median(minimal, &Run::ready_s));
+  compare("start-up to window shown, detection done", minimal, "empty window", &Run::ready_s, 1e3, "ms");
   std::printf("%-44s to the process's end: %.1f ms against %.1f ms, ratio %.2f\n", "",
               best(program, &Run::exit_s) * 1e3, best(minimal, &Run::exit_s) * 1e3,
               best(program, &Run::exit_s) / best(minimal, &Run::exit_s));
+  compare("peak resident memory", minimal, "empty window", &Run::peak_mb, 1, "MB");
 
-  const double memory_best = best(program, &Run::peak_mb) / best(minimal, &Run::peak_mb);
-  bench::Report("peak resident memory",
-                bench::Format("%.1f MB", best(program, &Run::peak_mb)) +
-                    bench::Format(" (%.1f)", median(program, &Run::peak_mb)),
-                bench::Format("empty window %.1f MB", best(minimal, &Run::peak_mb)) +
-                    bench::Format(" (%.1f)", median(minimal, &Run::peak_mb)),
-                "ratio at most 1.3", memory_best <= kGoalRatio);
-  std::printf("%-44s ratio %.2f best, %.2f median\n", "", memory_best,
-              median(program, &Run::peak_mb) / median(minimal, &Run::peak_mb));
-
-  // Not the goal's reference: how far the program is from a window that shows one line of text.
-  std::printf("\nbeside a window with one label (%.1f ms, %.1f MB at best): ratio %.2f in time, "
-              "%.2f in peak memory\n",
-              best(labelled, &Run::ready_s) * 1e3, best(labelled, &Run::peak_mb),
-              best(program, &Run::ready_s) / best(labelled, &Run::ready_s),
-              best(program, &Run::peak_mb) / best(labelled, &Run::peak_mb));
+  // What any window with text pays for the font system, the label window pays too: the program
+  // beside it shows what building the window itself costs.
+  compare("start-up beside a window with one label", labelled, "label window", &Run::ready_s, 1e3, "ms");
+  // Processor time is hardly touched by the machine's other work, as wall time is.
+  std::printf("%-44s processor time to start-up done: %.1f ms against %.1f ms (best), ratio %.2f\n", "",
+              best(program, &Run::cpu_s) * 1e3, best(labelled, &Run::cpu_s) * 1e3,
+              best(program, &Run::cpu_s) / best(labelled, &Run::cpu_s));
+  std::printf("%-44s peak memory %.1f MB against %.1f MB, ratio %.2f\n", "", best(program, &Run::peak_mb),
+              best(labelled, &Run::peak_mb), best(program, &Run::peak_mb) / best(labelled, &Run::peak_mb));
 
   std::printf("\nmedian time of each stage, the first from the start of the process:\n");
   for (const Probe* probe : probes) std::printf("  %s: %s\n", probe->name.c_str(), Stages(*probe).c_str());

@@ -1,7 +1,8 @@
 #pragma once
 // How a start-up probe tells the moment its start-up was done: one line "ready <ns>" on standard
 // output, the monotonic clock in nanoseconds, which the runner compares with the moment it started
-// the probe; before it, a line for the end of each stage on the way.
+// the probe, and the processor time the process had used by then ("cpu <ns>"); before them, a line
+// for the end of each stage on the way.
 
 #include <time.h>
 
@@ -21,7 +22,10 @@ inline void MarkStage(const char* name) {
 }
 
 inline void MarkReady() {
-  std::printf("ready %lld\n", MonotonicNs());
+  const long long now = MonotonicNs();
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  std::printf("ready %lld\ncpu %lld\n", now, static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
   std::fflush(stdout);
 }
 

@@ -1,8 +1,7 @@
 // Processor time used while the program waits on a silent tracker, on the real clock: a read whose
-// every attempt times out. Measured for the polling read of libftdi1 (over a device call that
-// always answers "nothing yet" at once, the worst case) and for the simulator endpoint: a simulated
-// tracker process that never answers the version request, reached through the local bus, with the
-// simulator's own processor time reported beside the program's.
+// every attempt times out, through the simulator endpoint: a simulated tracker process that never
+// answers the version request, reached through the local bus, with the simulator's own processor
+// time reported beside the program's. (The hardware drivers' waiting is measured by latency_bench.)
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,7 +18,6 @@
 #include "device/link.h"
 #include "device/read_operation.h"
 #include "drivers/local_bus.h"
-#include "drivers/poll_read.h"
 
 namespace {
 
@@ -32,18 +30,6 @@ void ReportCpu(const std::string& what, double cpu_s, double wall_s) {
   const double share = cpu_s / wall_s * 100;
   bench::Report(what, bench::Format("%.3f%% of a core", share),
                 bench::Format("%.1f s waited", wall_s), "at most 1%", share <= 1.0);
-}
-
-void PollingRead() {
-  unsigned char buffer[80];
-  const double wall0 = bench::WallSeconds();
-  const double cpu0 = bench::CpuSeconds();
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    drivers::ReadUntil([](unsigned char*, std::uint32_t) { return 0; }, buffer, sizeof buffer,
-                       std::chrono::milliseconds(500));
-  }
-  ReportCpu("silent tracker, libftdi1 polling read", bench::CpuSeconds() - cpu0,
-            bench::WallSeconds() - wall0);
 }
 
 // Keeps the last status line, to tell how the read ended.
@@ -134,7 +120,6 @@ void SimulatorEndpoint() {
 
 int main() {
   bench::Header();
-  PollingRead();
   SimulatorEndpoint();
   return 0;
 }

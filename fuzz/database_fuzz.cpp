@@ -1,6 +1,7 @@
 // The database loader and the field reader against arbitrary files and lines.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelicon::database;
   DeviceList list;
   LoadDatabase(pelicon::fuzz::InputFile(data, size, "fuzz.qvt"), list);
-  // Whatever was loaded saves into a file that loads back with the same records. (Passwords
-  // shorter than their 8 characters, possible only in hand-edited files, read back longer.)
+  // Whatever was loaded saves into a file that loads back with the same records, value for value.
+  // (A password shorter than its 8 characters, possible only in a hand-edited file, reads back
+  // longer.)
   const std::string saved = DatabaseFileContent(list);
   DeviceList again;
   LoadDatabase(pelicon::fuzz::InputFile(reinterpret_cast<const std::uint8_t*>(saved.data()),
@@ -22,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                again);
   if (again.Count() != list.Count()) __builtin_trap();
   for (std::uint32_t i = 0; i < list.Count(); ++i) {
-    if (again.At(i).SerialNumber != list.At(i).SerialNumber) __builtin_trap();
+    DeviceRecord expected = list.At(i);
+    const DeviceRecord& read = again.At(i);
+    if (FieldText(expected.ServerPassword).size() < 8) {
+      std::memcpy(expected.ServerPassword, read.ServerPassword, sizeof expected.ServerPassword);
+    }
+    if (!(read == expected)) __builtin_trap();
   }
 
   const std::string_view line(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@ cmake --build --preset fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in database ini replies tracker; do
+for target in database ini replies tracker csv; do
   # New inputs found go to a scratch copy; the seeds in the repository stay as they are.
   mkdir -p "$work/$target"
   cp fuzz/corpus/"$target"/* "$work/$target/"

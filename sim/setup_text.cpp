@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "sim/tracker_commands.h"
+
 namespace pelicon::sim {
 namespace {
 
@@ -39,11 +41,20 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 }  // namespace
 
-std::optional<FaultOrder> ParseFaultOrder(std::string_view text) {
+std::optional<FaultOrder> ParseFaultOrder(std::string_view text, std::string* error) {
+  const auto refuse = [&](std::string why) -> std::optional<FaultOrder> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
   const std::size_t equals = text.find('=');
-  if (equals == 0 || equals == std::string_view::npos) return std::nullopt;
+  if (equals == 0 || equals == std::string_view::npos) {
+    return refuse("\"" + std::string(text) + "\" is not COMMAND=KIND[:TIMES]");
+  }
   FaultOrder order;
   order.command = std::string(text.substr(0, equals));
+  if (FindCommand(order.command) == nullptr) {
+    return refuse("\"" + order.command + "\" is no command of the tracker (such as GSM_GET_APN)");
+  }
   std::string_view rest = text.substr(equals + 1);
   const std::size_t colon = rest.find(':');
   if (colon != std::string_view::npos) {
@@ -53,12 +64,15 @@ std::optional<FaultOrder> ParseFaultOrder(std::string_view text) {
     } else if (auto count = Count(times)) {
       order.times = *count;
     } else {
-      return std::nullopt;
+      return refuse("\"" + std::string(times) + "\" is neither a count from 1 nor always");
     }
     rest = rest.substr(0, colon);
   }
   const std::optional<Fault> fault = ParseFault(rest);
-  if (!fault) return std::nullopt;
+  if (!fault) {
+    return refuse("\"" + std::string(rest) +
+                  "\" is not silence, short, short-N, garbage or refusal");
+  }
   order.fault = *fault;
   return order;
 }

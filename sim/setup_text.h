@@ -20,9 +20,10 @@ struct FaultOrder {
 };
 
 // "COMMAND=KIND[:TIMES]": KIND is silence, short (one byte missing), short-N (N bytes missing),
-// garbage or refusal; TIMES is a count from 1 or "always" (1 when left out). Nothing when the text
-// does not say that.
-std::optional<FaultOrder> ParseFaultOrder(std::string_view text);
+// garbage or refusal; TIMES is a count from 1 or "always" (1 when left out). COMMAND is the name of a
+// command the tracker knows, spelt exactly (GSM_GET_APN), so that a fault never waits for a command
+// that will not come. Nothing when the text does not say that; `error`, when given, then tells why.
+std::optional<FaultOrder> ParseFaultOrder(std::string_view text, std::string* error = nullptr);
 
 // Trackers separated by ";", each "SERIAL[:DESCRIPTION[:VERSION[:filled|unset]]]"; what is left out
 // is as in TrackerSetup. Empty entries are skipped. Nothing, with the reason in `error`, when an

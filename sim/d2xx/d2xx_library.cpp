@@ -37,12 +37,17 @@ using d2xx::Status;
 // The read time-out of a freshly opened device, until FT_SetTimeouts.
 constexpr Dword kDefaultReadTimeoutMs = 500;
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Tracker {
   explicit Tracker(pelicon::sim::TrackerSetup setup) : model(std::move(setup)) {}
   pelicon::sim::TrackerModel model;
   std::vector<std::string> calls;
   std::map<std::string, Status, std::less<>> failures;
   bool open = false;
+  // How long after a write its reply can be read, and when that is for the last write.
+  std::chrono::microseconds reply_delay{0};
+  SteadyClock::time_point reply_due{};
 };
 
 struct Port {
@@ -271,12 +276,13 @@ PELICON_SIM_EXPORT Status PELICON_D2XX_CALL FT_Write(Handle handle, void* buffer
   Port* port = PortFor(library, handle, "FT_Write", Args({size}), &status);
   if (port == nullptr) return status;
   port->tracker->model.Receive(std::string_view(static_cast<const char*>(buffer), size));
+  port->tracker->reply_due = SteadyClock::now() + port->tracker->reply_delay;
   *written = size;
   return device::kFtOk;
 }
 
-// Returns at once when the reply is all there; otherwise waits for the read time-out, as the
-// device does, and gives what came.
+// Returns as soon as the reply is all there (once it is due); otherwise waits for the read time-out,
+// as the device does, and gives what came.
 PELICON_SIM_EXPORT Status PELICON_D2XX_CALL FT_Read(Handle handle, void* buffer, Dword size,
                                                     Dword* received) {
   Library& library = State();
@@ -287,13 +293,21 @@ PELICON_SIM_EXPORT Status PELICON_D2XX_CALL FT_Read(Handle handle, void* buffer,
   Port* port = PortFor(library, handle, "FT_Read", Args({size}), &status);
   if (port == nullptr) return status;
   std::shared_ptr<Tracker> tracker = port->tracker;
-  std::string bytes = tracker->model.Send(size);
-  if (bytes.size() < size && port->read_timeout_ms > 0) {
-    const auto wait = std::chrono::milliseconds(port->read_timeout_ms);
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(port->read_timeout_ms);
+  const auto wait_until = [&](SteadyClock::time_point until) {
     lock.unlock();
-    std::this_thread::sleep_for(wait);
+    // A sleep may end a little early: on Windows it counts whole milliseconds of another clock.
+    while (SteadyClock::now() < until) std::this_thread::sleep_until(until);
     lock.lock();
-    bytes += tracker->model.Send(size - bytes.size());
+  };
+  std::string bytes;
+  if (tracker->reply_due <= deadline) {
+    if (tracker->reply_due > SteadyClock::now()) wait_until(tracker->reply_due);
+    bytes = tracker->model.Send(size);
+  }
+  if (bytes.size() < size && port->read_timeout_ms > 0) {
+    wait_until(deadline);
+    if (tracker->reply_due <= deadline) bytes += tracker->model.Send(size - bytes.size());
   }
   if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
   *received = static_cast<Dword>(bytes.size());
@@ -338,6 +352,15 @@ PELICON_SIM_EXPORT int pelicon_d2xx_sim_fault(const char* serial, const char* or
   return 0;
 }
 
+PELICON_SIM_EXPORT int pelicon_d2xx_sim_reply_delay(const char* serial, unsigned microseconds) {
+  Library& library = State();
+  const auto lock = Enter(library);
+  Tracker* tracker = Find(library, serial);
+  if (tracker == nullptr) return -1;
+  tracker->reply_delay = std::chrono::microseconds(microseconds);
+  return 0;
+}
+
 PELICON_SIM_EXPORT std::size_t pelicon_d2xx_sim_calls(const char* serial, char* buffer, std::size_t size) {
   Library& library = State();
   const auto lock = Enter(library);
@@ -362,5 +385,6 @@ PELICON_D2XX_FUNCTIONS(PELICON_D2XX_SAME_TYPE)
 static_assert(std::is_same_v<decltype(&pelicon_d2xx_sim_configure), PeliconD2xxSimConfigureFn>);
 static_assert(std::is_same_v<decltype(&pelicon_d2xx_sim_fail), PeliconD2xxSimFailFn>);
 static_assert(std::is_same_v<decltype(&pelicon_d2xx_sim_fault), PeliconD2xxSimFaultFn>);
+static_assert(std::is_same_v<decltype(&pelicon_d2xx_sim_reply_delay), PeliconD2xxSimReplyDelayFn>);
 static_assert(std::is_same_v<decltype(&pelicon_d2xx_sim_calls), PeliconD2xxSimTextFn>);
 static_assert(std::is_same_v<decltype(&pelicon_d2xx_sim_received), PeliconD2xxSimTextFn>);

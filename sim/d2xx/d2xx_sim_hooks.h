@@ -19,6 +19,9 @@ using PeliconD2xxSimConfigureFn = int (*)(const char* trackers);
 using PeliconD2xxSimFailFn = int (*)(const char* serial, const char* call, unsigned status);
 // A firmware fault as "COMMAND=KIND[:TIMES]" (see sim/setup_text.h). 0, or -1.
 using PeliconD2xxSimFaultFn = int (*)(const char* serial, const char* order);
+// The replies of this tracker can be read `microseconds` after the write of their command, as if
+// the wire and the firmware took that long (0 at first). 0, or -1 when there is no such tracker.
+using PeliconD2xxSimReplyDelayFn = int (*)(const char* serial, unsigned microseconds);
 // Text about a tracker, one item a line: the D2XX calls made on it ("FT_Open(0)",
 // "FT_SetDivisor(3)", "FT_Write(16)", "FT_Read(10)", "FT_ResetDevice", "FT_Close" ...), or the
 // commands it received, escaped as by sim::EscapeBytes. Copies what fits into `buffer` with a NUL
@@ -30,6 +33,7 @@ using PeliconD2xxSimTextFn = std::size_t (*)(const char* serial, char* buffer, s
 inline constexpr const char* kPeliconD2xxSimConfigure = "pelicon_d2xx_sim_configure";
 inline constexpr const char* kPeliconD2xxSimFail = "pelicon_d2xx_sim_fail";
 inline constexpr const char* kPeliconD2xxSimFault = "pelicon_d2xx_sim_fault";
+inline constexpr const char* kPeliconD2xxSimReplyDelay = "pelicon_d2xx_sim_reply_delay";
 inline constexpr const char* kPeliconD2xxSimCalls = "pelicon_d2xx_sim_calls";
 inline constexpr const char* kPeliconD2xxSimReceived = "pelicon_d2xx_sim_received";
 inline constexpr const char* kPeliconD2xxSimVariable = "PELICON_D2XX_SIM";

@@ -94,10 +94,10 @@ std::optional<Options> Parse(int argc, char** argv) {
     } else if (arg == "--fault") {
       const auto text = value();
       if (!text) return std::nullopt;
-      auto order = pelicon::sim::ParseFaultOrder(*text);
+      std::string why;
+      auto order = pelicon::sim::ParseFaultOrder(*text, &why);
       if (!order) {
-        std::cerr << "pelicon-tracker-sim: --fault " << *text
-                  << " is not COMMAND=silence|short|short-N|garbage|refusal[:TIMES|:always]\n";
+        std::cerr << "pelicon-tracker-sim: --fault " << *text << ": " << why << "\n";
         return std::nullopt;
       }
       options.faults.push_back(std::move(*order));

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QShowEvent>
@@ -10,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "app/form_look.h"
 #include "app/ini_location.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
@@ -56,13 +58,20 @@ bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
 TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
     : QWidget(parent), services_ready_(SetUpServices(services)), link(*bus_) {
   // 1. The controls of the form.
-  setupUi(this);
+  {
+    const pelicon::app::FormLookWhileBuilding look(this);
+    setupUi(this);
+  }
   WireFieldRules();
   WireDatabaseControls();
   WireDeviceControls();
   // 2. The text members start empty (they are declared so). 3. The settings file.
-  IniFileName = services.ini_file_name.isEmpty() ? pelicon::app::DefaultIniFileName()
-                                                 : services.ini_file_name;
+  const pelicon::app::IniLocations ini =
+      services.ini_file_name.isEmpty()
+          ? pelicon::app::DefaultIniLocations()
+          : pelicon::app::IniLocations{services.ini_file_name, services.ini_copy_file_name};
+  IniFileName = pelicon::app::IniFileToRead(ini);
+  IniCopyFileName = ini.copy;
   // 4. The lists.
   DisplayLines.clear();
   DeviceList = std::make_unique<pelicon::database::DeviceList>();
@@ -110,6 +119,16 @@ void TPeliconForm::showEvent(QShowEvent* event) {
     shown_once_ = true;
     FormShow();
   }
+}
+
+void TPeliconForm::closeEvent(QCloseEvent* event) {
+  // A cancelled close keeps the window, and nothing is saved: the settings are saved only when
+  // the window is destroyed.
+  if (!MayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void TPeliconForm::SetStatus(const std::string& text) {

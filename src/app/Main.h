@@ -10,6 +10,7 @@
 
 #include "app/device_watch.h"
 #include "app/services.h"
+#include "database/file_stamp.h"
 #include "device/feedback.h"
 #include "device/fields.h"
 #include "device/link.h"
@@ -54,8 +55,10 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   QString LastDbPath;
   // The USB link: DeviceHandle, BytesTransferred and CommandText live in it.
   pelicon::device::Link link;
-  // The settings file.
+  // The settings file, and its copy in the user's configuration folder, which is written when the
+  // settings file cannot be (empty: none).
   QString IniFileName;
+  QString IniCopyFileName;
   // major * 10 + minor of the firmware of the last tracker read.
   std::int32_t FirmwareVersion = 0;
   // Serial number of the tracker last taken up by detection; 0 when none is attached.
@@ -110,7 +113,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // --- Database list and file commands -----------------------------------------------------------
   void OpenClick();
   void OpenLastClick();
-  void SaveClick();
+  // Gives why the list did not reach both files (the dialog cancelled, no file, a file that may
+  // not be written over, a write that failed); empty when it did.
+  QString SaveClick();
   void SaveAsClick();
   void DeleteClick();
   void ListKeyDown(int Key);
@@ -118,6 +123,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void ShowClick();
   bool ChooseDatabaseToOpen();
   bool ChooseDatabaseToSave();
+  // Before the list is closed or read again: while it has changes that are in no file, asks
+  // whether to save them. False when the user cancels or the save fails: nothing is to change.
+  bool MayDiscardChanges();
 
   // --- Database list: drawing and the state of the file commands (MainDatabase.cpp) -------------
   // Draws line Index of DisplayLines into the item rectangle of Option.
@@ -129,6 +137,12 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   // The current database name failed to load as a database (wrong header or record count): saving
   // under it is refused until a load succeeds or the save dialog names the file to replace.
   bool DbNotADatabase = false;
+  // Lines of the current database file that gave no record when it was loaded: saving over it
+  // would lose them, so a save asks first, unless the save dialog named the file to replace.
+  std::int32_t DbUnreadLines = 0;
+  // The database file as this window last read or wrote it: a save merges what another program
+  // wrote there since.
+  pelicon::database::FileStamp DbStamp;
   // Why the last StoreDeviceRecord recorded nothing (the list was full); empty when it stored. The
   // save that follows shows it ahead of its own message.
   QString StoreRefusal;
@@ -150,6 +164,8 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
   void showEvent(QShowEvent* event) override;
+  // Closing asks first while the database list has unsaved changes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // pelicon::device::Feedback: the status line, tones and the error box.

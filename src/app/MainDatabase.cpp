@@ -12,6 +12,7 @@
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "database/display_lines.h"
+#include "database/file_stamp.h"
 #include "database/load_database.h"
 #include "database/save_database.h"
 
@@ -47,6 +48,13 @@ void SelectIndex(QListView& list, int index) {
   }
 }
 
+// Why a tracker is not in the database.
+QString FullListRefusal(const QString& serial) {
+  return QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
+      .arg(db::DeviceList::kCapacity)
+      .arg(serial);
+}
+
 // Takes a confirmed name as the current database and shows it in the captions that follow it.
 void AdoptDatabaseName(TPeliconForm& form, const QString& chosen) {
   form.LastDbPath = DatabasePathOf(chosen);
@@ -75,6 +83,8 @@ SaveChoice AskDatabaseToSave(TPeliconForm& form) {
   form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
   // The user has named this file to be written, so whatever it holds now may be replaced.
   form.DbNotADatabase = false;
+  form.DbUnreadLines = 0;
+  form.DbStamp = {};
   return SaveChoice::kAdopted;
 }
 
@@ -90,7 +100,9 @@ bool ExistsUnreadable(const TPeliconForm& form, db::LoadCode code) {
 db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
   const db::LoadResult result = db::LoadDatabase(FilesystemPath(form.LastDbPath), *form.DeviceList);
   form.DbNotADatabase = db::IsNotADatabase(result.code) || ExistsUnreadable(form, result.code);
+  form.DbUnreadLines = result.unread_lines;
   if (result.code == db::LoadCode::kLoaded) {
+    form.DbStamp = result.stamp;
     form.ShowClick();
   } else {
     form.CommandInfo->setText(FromCp1251(result.message));
@@ -100,8 +112,11 @@ db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
 
 // The loaded file is the database now.
 void ReportOpened(TPeliconForm& form) {
-  form.CommandInfo->setText(QStringLiteral("Файл ") + form.DbFileName->text() +
-                            QStringLiteral(" открыт"));
+  QString message = QStringLiteral("Файл ") + form.DbFileName->text() + QStringLiteral(" открыт");
+  if (form.DbUnreadLines > 0) {
+    message += QStringLiteral(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
+  }
+  form.CommandInfo->setText(message);
   form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
 }
 
@@ -111,31 +126,91 @@ void StartNewDatabase(TPeliconForm& form) {
   form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
   form.CommandInfo->setText(QStringLiteral("Создан новый файл"));
   form.DeviceList->ClearDeviceList();
+  form.DbStamp = db::ReadFileStamp(FilesystemPath(form.LastDbPath));
   form.ShowClick();
 }
 
+// Whether the current file may be written over although lines of it gave no record: the user is
+// asked, and agreeing holds until the next load.
+bool MayLoseUnreadLines(TPeliconForm& form) {
+  if (form.DbUnreadLines <= 0) return true;
+  if (!form.dialogs().Question(
+          QStringLiteral("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в этот "
+                         "файл они будут потеряны. Сохранить базу в файл %1?")
+              .arg(FileNameOf(form.LastDbPath))
+              .arg(form.DbUnreadLines))) {
+    return false;
+  }
+  form.DbUnreadLines = 0;
+  return true;
+}
+
+// Why a save did not bring the list into both files, for the error box of a write.
+QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
+  const QString name = FileNameOf(form.LastDbPath);
+  switch (code) {
+    case db::SaveCode::kSaved:
+      return {};
+    case db::SaveCode::kNoFileChosen:
+      return QStringLiteral("файл базы не выбран");
+    case db::SaveCode::kDatabaseNotWritten:
+      return form.LastDbPath.isEmpty()
+                 ? QStringLiteral("файл базы не открыт")
+                 : QStringLiteral("не удалось записать файл %1").arg(form.LastDbPath);
+    case db::SaveCode::kServerPasswordNotWritten:
+      return QStringLiteral("не удалось записать файл %1")
+          .arg(QString::fromStdU16String(
+              db::ServerPasswordPath(FilesystemPath(form.LastDbPath)).u16string()));
+    case db::SaveCode::kChangedUnreadable:
+      return QStringLiteral("файл %1 изменён другой программой и не читается как база").arg(name);
+  }
+  return {};
+}
+
 // Writes the list under the current name, unless that name belongs to a file that is not a
-// database. A tracker that could not be recorded is reported ahead of the outcome.
-void WriteCurrentDatabase(TPeliconForm& form) {
-  QString message;
+// database, or one with lines that gave no record and the user keeps it. A tracker that could not
+// be recorded is reported ahead of the outcome. Gives why the list did not reach both files;
+// empty when it did.
+QString WriteCurrentDatabase(TPeliconForm& form) {
+  QString message, failure;
+  const QString name = FileNameOf(form.LastDbPath);
   if (form.DbNotADatabase) {
-    message = QStringLiteral("Файл ") + FileNameOf(form.LastDbPath) +
+    message = QStringLiteral("Файл ") + name +
               QStringLiteral(
                   " не является базой Pelicon, он не перезаписан. Выберите другой файл "
                   "командой «Сохранить как...»");
+    failure = QStringLiteral("файл %1 не является базой Pelicon").arg(name);
+  } else if (!MayLoseUnreadLines(form)) {
+    message = QStringLiteral("Файл ") + name +
+              QStringLiteral(
+                  " не перезаписан: в нём есть нераспознанные строки. Выберите другой файл "
+                  "командой «Сохранить как...»");
+    failure = QStringLiteral("файл %1 содержит нераспознанные строки").arg(name);
   } else {
     const QString shown_name = form.DbFileName->text();
-    const db::SaveResult result =
-        db::SaveDatabase(*form.DeviceList, FilesystemPath(form.LastDbPath), ToCp1251(shown_name));
+    const db::SaveResult result = db::SaveDatabaseMerging(
+        *form.DeviceList, FilesystemPath(form.LastDbPath), ToCp1251(shown_name), form.DbStamp);
     message = result.code == db::SaveCode::kSaved
                   ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
                   : FromCp1251(result.message);
+    failure = SaveFailure(form, result.code);
+    if (result.merged) {
+      // The list now holds what the other program wrote, too.
+      form.ShowClick();
+      if (result.code == db::SaveCode::kSaved) {
+        message += QStringLiteral(" вместе с изменениями, которые внесла в него другая программа");
+      }
+    }
+    for (const std::int32_t serial : result.left_out) {
+      message = FullListRefusal(QString::number(serial)) + u'\n' + message;
+    }
   }
   if (!form.StoreRefusal.isEmpty()) {
     message = form.StoreRefusal + u'\n' + message;
     form.StoreRefusal.clear();
   }
   form.CommandInfo->setText(message);
+  return failure;
 }
 
 }  // namespace
@@ -176,6 +251,7 @@ bool TPeliconForm::ChooseDatabaseToSave() {
 }
 
 void TPeliconForm::OpenClick() {
+  if (!MayDiscardChanges()) return;
   // Cancelling keeps the current name, which is then read again from disk.
   ChooseDatabaseToOpen();
   switch (LoadCurrentDatabase(*this)) {
@@ -191,6 +267,7 @@ void TPeliconForm::OpenClick() {
 }
 
 void TPeliconForm::OpenLastClick() {
+  if (!MayDiscardChanges()) return;
   if (LastDbPath.isEmpty()) ChooseDatabaseToOpen();
   switch (LoadCurrentDatabase(*this)) {
     case db::LoadCode::kLoaded:
@@ -212,11 +289,27 @@ void TPeliconForm::SaveAsClick() {
   WriteCurrentDatabase(*this);
 }
 
-void TPeliconForm::SaveClick() {
+QString TPeliconForm::SaveClick() {
   // An empty name caption means a remembered file has not been loaded: ask for the name first. A
   // cancelled or declined dialog leaves the caption empty, and nothing is written.
   if (DbFileName->text().isEmpty()) AskDatabaseToSave(*this);
-  WriteCurrentDatabase(*this);
+  return WriteCurrentDatabase(*this);
+}
+
+bool TPeliconForm::MayDiscardChanges() {
+  if (!DeviceList->HasUnsavedChanges()) return true;
+  switch (dialogs().AskUnsavedChanges(
+      QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
+    case pelicon::app::UnsavedChoice::kSave:
+      // With no file at all, the records are saved under a name chosen first, as Save as does.
+      if (LastDbPath.isEmpty() && AskDatabaseToSave(*this) != SaveChoice::kAdopted) return false;
+      return SaveClick().isEmpty();
+    case pelicon::app::UnsavedChoice::kDiscard:
+      return true;
+    case pelicon::app::UnsavedChoice::kCancel:
+      break;
+  }
+  return false;
 }
 
 bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
@@ -231,9 +324,7 @@ bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::s
   if (result.outcome == db::StoreOutcome::kNotAnInteger) return false;
   StoreRefusal.clear();
   if (result.outcome == db::StoreOutcome::kRefusedFull) {
-    StoreRefusal = QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
-                       .arg(db::DeviceList::kCapacity)
-                       .arg(FromCp1251(SerialText));
+    StoreRefusal = FullListRefusal(FromCp1251(SerialText));
   }
   ShowClick();
   if (!StoreRefusal.isEmpty()) CommandInfo->setText(StoreRefusal);

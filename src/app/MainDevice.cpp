@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/qt_text.h"
+#include "database/device_list.h"
 #include "device/detection.h"
 #include "device/read_operation.h"
 #include "device/write_operation.h"
@@ -74,13 +75,24 @@ class FormWriteHost final : public device::WriteHost {
       form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.SerNum)));
       return false;
     }
-    refusal = form_.StoreRefusal;  // the save shows it, and the write's last words would hide it
-    form_.SaveClick();
+    // The save shows a refusal in the status line, but the write's last words replace it.
+    const bool refused = !form_.StoreRefusal.isEmpty();
+    const QString failure = form_.SaveClick();
+    // A merge with another program's records may also have found the list full.
+    const bool listed = form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.SerNum)) >= 0;
+    const QString reason =
+        refused || !listed
+            ? QStringLiteral("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
+            : failure;
+    if (!reason.isEmpty()) {
+      unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
+                    .arg(FromCp1251(f.SerNum), reason);
+    }
     return true;
   }
 
-  // Why the tracker could not be recorded in the database, if it could not.
-  QString refusal;
+  // Why the tracker's record did not reach the database file, if it did not.
+  QString unsaved;
 
  private:
   TPeliconForm& form_;
@@ -140,8 +152,9 @@ void TPeliconForm::Button5Click() {
   DeviceOperationScope scope(*this);
   FormWriteHost host(*this);
   device::WriteConfiguration(link, *clock_, *this, host, FirmwareVersion);
-  // A tracker configured but not recorded must not go unnoticed.
-  if (!host.refusal.isEmpty()) dialogs().ErrorBox(host.refusal);
+  // A tracker configured but not recorded must not go unnoticed; the box follows the write's own
+  // last words.
+  if (!host.unsaved.isEmpty()) dialogs().ErrorBox(host.unsaved);
 }
 
 void TPeliconForm::WriteMethodChange() {

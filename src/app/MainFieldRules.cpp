@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/Main.h"
 #include "app/field_guards.h"
@@ -45,6 +46,16 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 // The characters a server password must not hold.
 bool IsBannedInPassword(QChar c) { return QStringView(u"\\/\":*?<>|").contains(c); }
 
+// The database area lies right of the folded window's edge. While the window is folded its
+// controls are hidden, so that neither the mouse nor the keyboard (Tab, arrows, Delete) reaches
+// what cannot be seen.
+void ShowDatabaseArea(TPeliconForm& form, bool shown) {
+  for (QWidget* control : std::initializer_list<QWidget*>{form.List, form.FullFileName, form.Label22,
+                                                          form.SerNumPanel, form.Delete}) {
+    control->setVisible(shown);
+  }
+}
+
 }  // namespace
 
 void TPeliconForm::WireFieldRules() {
@@ -54,6 +65,7 @@ void TPeliconForm::WireFieldRules() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(kCollapsedWidth, kClientHeight);
+  ShowDatabaseArea(*this, false);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -155,6 +167,7 @@ void TPeliconForm::CheckBox1Click() {
 void TPeliconForm::ButtonTogClick() {
   if (!Expanded) {
     setFixedSize(kExpandedWidth, kClientHeight);
+    ShowDatabaseArea(*this, true);
     ButtonTog->setText(QStringLiteral("<<"));
     Expanded = true;
     // The wider window stays on its screen: it moves left as far as it would stick out.
@@ -164,6 +177,7 @@ void TPeliconForm::ButtonTogClick() {
       if (overflow > 0) move(std::max(room.left(), x() - overflow), y());
     }
   } else {
+    ShowDatabaseArea(*this, false);
     setFixedSize(kCollapsedWidth, kClientHeight);
     ButtonTog->setText(QStringLiteral(">>"));
     Expanded = false;

@@ -13,6 +13,7 @@
 #include "app/widget_values.h"
 #include "database/device_list.h"
 #include "settings/ini_file.h"
+#include "settings/last_database.h"
 #include "settings/settings_keys.h"
 
 namespace {
@@ -20,7 +21,6 @@ namespace {
 using pelicon::app::EntryOf;
 using pelicon::app::FileNameOf;
 using pelicon::app::FilesystemPath;
-using pelicon::app::FromCp1251;
 using pelicon::app::SetCheckedIfChanged;
 using pelicon::app::SetTextIfChanged;
 using pelicon::app::ToCp1251;
@@ -82,7 +82,7 @@ void TPeliconForm::FormShow() {
 
   // The last database file; a name without any "." is taken as a database name without its
   // extension. Until the file has loaded, no name is shown as the current one.
-  LastDbPath = FromCp1251(values.LastRoziDB);
+  LastDbPath = QString::fromStdString(pelicon::settings::LastDatabasePath(values));
   if (!LastDbPath.isEmpty()) {
     if (!LastDbPath.contains(QLatin1Char('.'))) LastDbPath += QStringLiteral(".qvt");
     DbFileName->setText(FileNameOf(LastDbPath));
@@ -111,7 +111,7 @@ void TPeliconForm::FormDestroy() {
   values.Port = ToCp1251(port->text());
   values.PeriodSendDef = ToCp1251(Edit2->text());
   values.PeriodDef = ToCp1251(Edit1->text());
-  values.LastRoziDB = ToCp1251(LastDbPath);
+  pelicon::settings::SetLastDatabasePath(values, LastDbPath.toStdString());
   values.Operator = EntryOf(OperatorList);
   values.USSD = ToCp1251(TypedUssd);
   values.SMS1 = SMS1->isChecked();
@@ -133,8 +133,13 @@ void TPeliconForm::FormDestroy() {
   values.CounterTime = ToCp1251(CounterTime->text());
   values.UnRead = UnReadBox->isChecked();
 
-  // The keys after one that cannot be written are not written; the window closes all the same.
-  if (!pelicon::settings::SaveSettings(ini, values)) {
+  // A settings file that cannot be written is saved whole as the copy in the user's configuration
+  // folder, which is read from then on. The keys after one that cannot be written are not written;
+  // the window closes all the same.
+  const bool saved =
+      pelicon::settings::SaveSettingsOrCopy(ini, values, FilesystemPath(IniCopyFileName));
+  if (ini.Path() != FilesystemPath(IniFileName)) IniFileName = IniCopyFileName;
+  if (!saved) {
     // The path as the system names it, not code page 1251 text.
     dialogs().ErrorBox(
         QString::fromStdString(pelicon::settings::UnableToWriteMessage(IniFileName.toStdString())));

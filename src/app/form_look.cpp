@@ -1,5 +1,7 @@
 #include "app/form_look.h"
 
+#include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
@@ -12,6 +14,10 @@ namespace {
 // How far the word spacing of a one-line caption may close up.
 constexpr int kMostNarrowing = 3;
 
+constexpr char kPixelSize[] = "pixelSize";
+constexpr char kWindowColour[] = "windowColour";
+constexpr char kKeepOnOneLine[] = "keepOnOneLine";
+
 void KeepOnOneLine(QLabel* label) {
   const int room = label->contentsRect().width() - 2 * label->margin();
   QFont font = label->font();
@@ -23,21 +29,58 @@ void KeepOnOneLine(QLabel* label) {
   label->setFont(font);
 }
 
-void ApplyLook(QWidget* widget) {
-  const QVariant pixels = widget->property("pixelSize");
+// The pixel size and the window colour of `widget`; setting the same again changes nothing.
+void ApplySizeAndColour(QWidget* widget) {
+  const QVariant pixels = widget->property(kPixelSize);
   if (pixels.isValid()) {
     QFont font = widget->font();
     font.setPixelSize(pixels.toInt());
     widget->setFont(font);
   }
-  if (widget->property("windowColour").toBool()) {
+  if (widget->property(kWindowColour).toBool()) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Base));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
   }
-  if (auto* label = qobject_cast<QLabel*>(widget); label && label->property("keepOnOneLine").toBool()) {
-    KeepOnOneLine(label);
+}
+
+// Whether some of `widget` lies within its window.
+bool InSight(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  return window->rect().intersects(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+// Fits a caption to one line once its label comes into sight, in the part of the window that
+// unfolds: measuring it loads the label's font, which nothing else needs before then.
+class KeepOnOneLineInSight final : public QObject {
+ public:
+  explicit KeepOnOneLineInSight(QLabel* label) : QObject(label), label_(label) {
+    label->window()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && InSight(label_)) {
+      watched->removeEventFilter(this);
+      KeepOnOneLine(label_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+void ApplyLook(QWidget* widget) {
+  ApplySizeAndColour(widget);
+  if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(kKeepOnOneLine).toBool()) {
+    if (InSight(label)) {
+      KeepOnOneLine(label);
+    } else {
+      new KeepOnOneLineInSight(label);
+    }
   }
 }
 
@@ -47,6 +90,31 @@ void ApplyFormLook(QWidget* form) {
   // Outer widgets first, so that inner ones start from the sizes they inherit.
   ApplyLook(form);
   for (QWidget* widget : form->findChildren<QWidget*>()) ApplyLook(widget);
+}
+
+FormLookWhileBuilding::FormLookWhileBuilding(QWidget* form) : form_(form) {
+  // Pages are made before anything links them to the form: only the application sees them then.
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+FormLookWhileBuilding::~FormLookWhileBuilding() {
+  QCoreApplication::instance()->removeEventFilter(this);
+  // From then on Qt takes the application's font as the program's choice: a change of the
+  // desktop's font while the program runs no longer reaches the dialogs.
+  if (application_font_) QApplication::setFont(*application_font_);
+}
+
+bool FormLookWhileBuilding::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::DynamicPropertyChange || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+  if (name != kPixelSize && name != kWindowColour) return false;
+  ApplySizeAndColour(widget);
+  if (widget == form_ && name == kPixelSize) {
+    if (!application_font_) application_font_ = QApplication::font();
+    QApplication::setFont(form_->font());
+  }
+  return false;
 }
 
 }  // namespace pelicon::app

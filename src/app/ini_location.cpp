@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace pelicon::app {
 
@@ -21,22 +20,19 @@ QString IniFileNameBeside(const QString& executable_path) {
   return QDir(info.path()).filePath(name);
 }
 
-QString IniFileNameFor(const QString& executable_path, bool executable_folder_writable,
-                       const QString& config_folder) {
+IniLocations IniLocationsFor(const QString& executable_path, const QString& config_folder) {
   const QString beside = IniFileNameBeside(executable_path);
-  if (executable_folder_writable) return beside;
-  return QDir(config_folder).filePath(QFileInfo(beside).fileName());
+  return {beside, QDir(config_folder).filePath(QFileInfo(beside).fileName())};
 }
 
-QString DefaultIniFileName() {
-  const QString executable = QCoreApplication::applicationFilePath();
-  const QString folder = QFileInfo(executable).path();
-  // A folder counts as writable when a file can really be created there.
-  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("pelicon-probe-XXXXXX")));
-  const bool writable = probe.open();
-  QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  if (!writable) QDir().mkpath(config);
-  return IniFileNameFor(executable, writable, config);
+QString IniFileToRead(const IniLocations& locations) {
+  return !locations.copy.isEmpty() && QFileInfo::exists(locations.copy) ? locations.copy
+                                                                        : locations.beside;
+}
+
+IniLocations DefaultIniLocations() {
+  return IniLocationsFor(QCoreApplication::applicationFilePath(),
+                         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 }  // namespace pelicon::app

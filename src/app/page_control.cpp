@@ -40,13 +40,13 @@ int PageControl::insertWidget(int index, QWidget* page) {
 }
 
 QAbstractButton* PageControl::TabButton(int index) {
-  SyncTabs();
+  EnsurePlaced();
   if (index < 0 || index >= static_cast<int>(buttons_.size())) return nullptr;
   return buttons_[static_cast<std::size_t>(index)];
 }
 
 int PageControl::TabRows() {
-  SyncTabs();
+  EnsurePlaced();
   return rows_;
 }
 
@@ -54,7 +54,7 @@ bool PageControl::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LayoutRequest:
     case QEvent::Polish:
-      SyncTabs();
+      EnsurePlaced();
       break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -78,7 +78,9 @@ bool PageControl::eventFilter(QObject* watched, QEvent* event) {
 
 void PageControl::resizeEvent(QResizeEvent* event) {
   QStackedWidget::resizeEvent(event);
-  PlaceTabs();
+  // A control polished before it is first shown gets its resize event only then, at the size it
+  // was placed for.
+  if (!placed_ || size() != placed_size_) PlaceTabs();
 }
 
 void PageControl::SyncTabs() {
@@ -86,10 +88,13 @@ void PageControl::SyncTabs() {
   for (int i = 0; i < count(); ++i) pages.push_back(widget(i));
   if (pages == pages_) return;
 
-  for (QPushButton* button : buttons_) delete button;
-  buttons_.clear();
+  // The buttons of the pages that keep their places stay.
+  std::size_t kept = 0;
+  while (kept < pages.size() && kept < pages_.size() && pages[kept] == pages_[kept]) ++kept;
+  for (std::size_t i = kept; i < buttons_.size(); ++i) delete buttons_[i];
+  buttons_.resize(kept);
   pages_ = std::move(pages);
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
+  for (std::size_t i = kept; i < pages_.size(); ++i) {
     auto* button = new QPushButton(pages_[i]->windowTitle(), this);
     button->setObjectName(pages_[i]->objectName() + QStringLiteral("Button"));
     button->setCheckable(true);
@@ -99,8 +104,18 @@ void PageControl::SyncTabs() {
     buttons_.push_back(button);
     pages_[i]->installEventFilter(this);  // a title change renames the button
   }
-  PlaceTabs();
+  // Before the control is polished nothing is drawn or asked about, and more pages may follow.
+  if (testAttribute(Qt::WA_WState_Polished)) {
+    PlaceTabs();
+  } else {
+    placed_ = false;
+  }
   ShowCurrent(currentIndex());
+}
+
+void PageControl::EnsurePlaced() {
+  SyncTabs();
+  if (!placed_) PlaceTabs();
 }
 
 void PageControl::PlaceTabs() {
@@ -137,6 +152,8 @@ void PageControl::PlaceTabs() {
     }
   }
   rows_ = static_cast<int>(rows.size());
+  placed_ = true;
+  placed_size_ = size();
   const int top = rows_ == 0 ? 0 : rows_ * row_height + kGapBelowButtons;
   setContentsMargins(0, top, 0, 0);
   // Hidden pages take their place too, not only when they are first shown.

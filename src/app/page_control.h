@@ -36,6 +36,9 @@ class PageControl : public QStackedWidget {
  private:
   // Makes the buttons follow the pages: one per page, in page order, captioned with its title.
   void SyncTabs();
+  // The buttons follow the pages and stand in their places. Pages added one after another, as the
+  // form resource adds them, are placed once, when the control is polished or asked about them.
+  void EnsurePlaced();
   // Places the buttons in rows across the width and the pages below the last row.
   void PlaceTabs();
   void ShowCurrent(int index);
@@ -44,6 +47,8 @@ class PageControl : public QStackedWidget {
   std::vector<QPushButton*> buttons_;
   std::vector<QWidget*> pages_;
   int rows_ = 0;
+  bool placed_ = false;
+  QSize placed_size_;
 };
 
 }  // namespace pelicon::app

@@ -14,6 +14,9 @@ class FtdiBus;
 
 namespace pelicon::app {
 
+// The answer to the question asked before changes of the database list would be lost.
+enum class UnsavedChoice { kSave, kDiscard, kCancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -23,6 +26,10 @@ class Dialogs {
   virtual std::optional<QString> ChooseSaveFile(const QString& start) = 0;
   // True when the user agrees to replace the existing file `path`.
   virtual bool ConfirmReplace(const QString& path) = 0;
+  // A question answered "Да" (true) or "Нет".
+  virtual bool Question(const QString& text) = 0;
+  // A question answered "Сохранить", "Не сохранять" or "Отмена".
+  virtual UnsavedChoice AskUnsavedChanges(const QString& text) = 0;
   // A modal error message box.
   virtual void ErrorBox(const QString& text) = 0;
 };
@@ -41,8 +48,12 @@ struct FormServices {
   device::Clock* clock = nullptr;
   Dialogs* dialogs = nullptr;
   Desktop* desktop = nullptr;
-  // Where the settings file lives; empty: beside the executable (see ini_location.h).
+  // Where the settings file lives; empty: beside the executable, with its copy in the user's
+  // configuration folder (see ini_location.h).
   QString ini_file_name;
+  // With ini_file_name: the copy read first when it exists, and written when ini_file_name cannot
+  // be; empty: none.
+  QString ini_copy_file_name;
 };
 
 // The real implementations.

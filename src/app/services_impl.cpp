@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "app/services.h"
@@ -33,10 +34,29 @@ class WidgetDialogs final : public Dialogs {
   }
 
   bool ConfirmReplace(const QString& path) override {
-    return QMessageBox::question(parent_, QString(),
-                                 QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return Question(QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path));
+  }
+
+  bool Question(const QString& text) override {
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent_);
+    const QAbstractButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == yes;
+  }
+
+  UnsavedChoice AskUnsavedChanges(const QString& text) override {
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent_);
+    const QAbstractButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    const QAbstractButton* discard =
+        box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return UnsavedChoice::kSave;
+    if (box.clickedButton() == discard) return UnsavedChoice::kDiscard;
+    return UnsavedChoice::kCancel;
   }
 
   void ErrorBox(const QString& text) override {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,20 +41,32 @@ class DeviceList {
   std::int32_t FindRecord(std::int32_t serial) const;
 
   // Adds a record for a new serial number, or replaces the record that has it. Every text is cut
-  // to its field's width, and CR, LF, tab and NUL become blanks, so that the record can always be
-  // written as one database line and read back unchanged.
+  // to its field's width and otherwise kept as it is. The USSD code, the last value of a database
+  // line, also loses a closing run of ";", blanks and tabs that holds a ";", which would read back
+  // as the end of the line.
   PutOutcome PutRecord(const RecordValues& values);
 
   // Removes the record at a position; a position outside 0 to Count() - 1 does nothing and gives
   // false.
   bool DeleteRecordAt(std::int32_t index);
 
-  // Releases every record.
+  // Releases every record, and with them every change not yet in a file.
   void ClearDeviceList();
+
+  // The serial numbers whose record was added, replaced or deleted since the list was last read
+  // from or written to a file: changes that are in no file yet.
+  const std::set<std::int32_t>& ChangedSerials() const { return changed_; }
+  bool HasUnsavedChanges() const { return !changed_.empty(); }
+  // The list is what its file holds now.
+  void ForgetChanges() { changed_.clear(); }
 
  private:
   std::vector<std::unique_ptr<DeviceRecord>> records_;
+  std::set<std::int32_t> changed_;
 };
+
+// The values of a record, to store it in another list.
+RecordValues ValuesOf(const DeviceRecord& record);
 
 // What StoreDeviceRecord did.
 enum class StoreOutcome {
@@ -69,7 +82,9 @@ struct StoreResult {
 };
 
 // Records the settings written to a tracker. The serial number comes as the text shown for it
-// (leading zeros allowed) and must be a decimal integer; the periods are already numbers.
+// (leading zeros allowed) and must be a decimal integer; the periods are already numbers. Control
+// characters in the texts (tab, CR, LF, NUL and the others) become blanks, so that the record is
+// written as one database line and reads back as it is held.
 [[nodiscard]] StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
                                             std::string_view Pin, std::string_view ServerPassword,
                                             std::int32_t PeriodWrite, std::int32_t PeriodSend,

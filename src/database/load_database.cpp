@@ -1,13 +1,12 @@
 #include "database/load_database.h"
 
 #include <cstddef>
-#include <fstream>
 #include <istream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "database/record_fields.h"
+#include "files/regular_file.h"
 #include "text/cp1251.h"
 #include "text/integer_text.h"
 
@@ -36,6 +35,17 @@ class TextReader {
     }
   }
 
+  // Whether the end of the file has been reached.
+  bool Ended() const { return ended_; }
+
+  // The hash of every byte of the file, what lies after a Ctrl-Z included.
+  const ContentHash& WholeFileHash() {
+    for (int c = in_.get(); c != std::char_traits<char>::eof(); c = in_.get()) {
+      hash_.Add(static_cast<char>(c));
+    }
+    return hash_;
+  }
+
   std::string ReadLine() {
     std::string line;
     while (line.size() < kLongestLine && Get()) {
@@ -49,6 +59,7 @@ class TextReader {
   bool Get() {
     while (!ended_) {
       const int c = in_.get();
+      if (c != std::char_traits<char>::eof()) hash_.Add(static_cast<char>(c));
       if (c == std::char_traits<char>::eof() || c == kEndOfFile) {
         ended_ = true;
       } else if (c != '\r') {
@@ -62,46 +73,71 @@ class TextReader {
   std::istream& in_;
   bool ended_ = false;
   char last_ = '\0';
+  ContentHash hash_;
 };
 
-template <std::size_t N>
-std::string_view Extract(std::string_view line, std::string_view key, std::size_t minimum_length,
-                         char (&value)[N]) {
-  value[0] = '\0';
-  return ExtractField(line, key, minimum_length, N, value) > 0 ? std::string_view(value)
-                                                               : std::string_view();
+bool BeginsWithNumber(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) ++at;
+  return at < line.size() && line[at] >= '0' && line[at] <= '9';
 }
 
-// A period holds at most 6 characters; anything that does not begin with a number is 0.
-std::int32_t ExtractPeriod(std::string_view line, std::string_view key) {
-  char value[7];
-  return text::ReadLeadingInteger(Extract(line, key, 0, value)).value_or(0);
-}
+// What a record line gives.
+enum class LineKind {
+  kRecord,
+  kDropped,          // serial number 0 or an empty password: the file says there is no record
+  kNotUnderstood,    // a serial number, but no record could be taken from the line
+  kNoSerialNumber,   // not a record line at all
+};
 
-// Stores the record of one line, unless the line has no serial number, the serial number 0 or an
-// empty password.
-void StoreLine(std::string_view line, DeviceList& list) {
-  const std::optional<std::int32_t> serial = text::ReadLeadingInteger(line);
-  if (!serial || *serial == 0) return;
-  char password[9], pin[5], apn[41], apn_password[31], apn_user[31], ip[21], port[7],
-      telephone[21], ussd[11];
+// The values of one record line, each in a buffer of its field's width.
+class LineValues {
+ public:
+  LineKind Read(std::string_view line) {
+    if (!BeginsWithNumber(line)) return LineKind::kNoSerialNumber;
+    const std::optional<std::int32_t> serial = text::ReadLeadingInteger(line);
+    if (!serial) return LineKind::kNotUnderstood;
+    if (*serial == 0) return LineKind::kDropped;
+    const RecordFields fields(line);
+    values = {};
+    values.SerialNumber = *serial;
+    password_[0] = '\0';
+    const std::int32_t password = fields.Extract("PASSWORD=", 8, sizeof password_, password_);
+    if (password < 0) return LineKind::kNotUnderstood;
+    if (password == 0) return LineKind::kDropped;
+    values.ServerPassword = password_;
+    values.Pin = Text(fields, "PIN=", pin_);
+    values.ApnName = Text(fields, "APNAPN=", apn_);
+    values.ApnPassword = Text(fields, "APNPWD=", apn_password_);
+    values.ApnUser = Text(fields, "APNUSR=", apn_user_);
+    values.ServerIp = Text(fields, "IP=", ip_);
+    values.ServerPort = Text(fields, "PORT=", port_);
+    values.TelNumber = Text(fields, "TELNUM=", telephone_);
+    values.UssdCode = Text(fields, "USSD=", ussd_);
+    values.PeriodWrite = Period(fields, "PERIODWR=");
+    values.PeriodSend = Period(fields, "PERIODSEND=");
+    return LineKind::kRecord;
+  }
+
   RecordValues values;
-  values.SerialNumber = *serial;
-  values.ServerPassword = Extract(line, "PASSWORD=", 8, password);
-  if (values.ServerPassword.empty()) return;
-  values.Pin = Extract(line, "PIN=", 0, pin);
-  values.ApnName = Extract(line, "APNAPN=", 0, apn);
-  values.ApnPassword = Extract(line, "APNPWD=", 0, apn_password);
-  values.ApnUser = Extract(line, "APNUSR=", 0, apn_user);
-  values.ServerIp = Extract(line, "IP=", 0, ip);
-  values.ServerPort = Extract(line, "PORT=", 0, port);
-  values.TelNumber = Extract(line, "TELNUM=", 0, telephone);
-  values.UssdCode = Extract(line, "USSD=", 0, ussd);
-  values.PeriodWrite = ExtractPeriod(line, "PERIODWR=");
-  values.PeriodSend = ExtractPeriod(line, "PERIODSEND=");
-  // At most 1024 lines are read into a cleared list, so there is always room.
-  list.PutRecord(values);
-}
+
+ private:
+  template <std::size_t N>
+  static std::string_view Text(const RecordFields& fields, std::string_view key, char (&value)[N]) {
+    value[0] = '\0';
+    return fields.Extract(key, 0, N, value) > 0 ? std::string_view(value) : std::string_view();
+  }
+
+  // A period holds at most 6 characters; anything that does not begin with a number is 0.
+  static std::int32_t Period(const RecordFields& fields, std::string_view key) {
+    char value[7];
+    return text::ReadLeadingInteger(Text(fields, key, value)).value_or(0);
+  }
+
+  char password_[9], pin_[5], apn_[41], apn_password_[31], apn_user_[31], ip_[21], port_[7],
+      telephone_[21], ussd_[11];
+};
 
 LoadResult Failure(LoadCode code, std::string_view message) {
   return {code, text::Cp1251(message)};
@@ -111,11 +147,13 @@ LoadResult Failure(LoadCode code, std::string_view message) {
 
 LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list) {
   if (path.empty()) return Failure(LoadCode::kNoFileName, "Файл не открыт");
-  std::error_code error;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
-  if (!file.is_open()) return Failure(LoadCode::kCannotOpen, "Ошибка открытия файла");
-  TextReader reader(file);
+  // Only a regular file opens: a named pipe or a device would hold the program until written to.
+  files::InputFile file;
+  if (file.Open(path) != files::ReadStatus::kRead) {
+    return Failure(LoadCode::kCannotOpen, "Ошибка открытия файла");
+  }
+  std::istream in(&file);
+  TextReader reader(in);
   if (reader.Read(kHeaderText.size()) != kHeaderText) {
     return Failure(LoadCode::kBadHeader, "Ошибка чтения заголовка");
   }
@@ -124,11 +162,34 @@ LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list) {
   if (!count) return Failure(LoadCode::kBadCount, "Ошибка считывания числа записей");
 
   list.ClearDeviceList();
-  for (std::int32_t i = 0; i < *count && i < static_cast<std::int32_t>(DeviceList::kCapacity);
-       ++i) {
-    StoreLine(reader.ReadLine(), list);
+  LineValues line;
+  std::int32_t unread_lines = 0;
+  std::int32_t read = 0;
+  for (; read < *count && read < static_cast<std::int32_t>(DeviceList::kCapacity); ++read) {
+    switch (line.Read(reader.ReadLine())) {
+      case LineKind::kRecord:
+        // At most 1024 lines are read into a cleared list, so there is always room.
+        list.PutRecord(line.values);
+        break;
+      case LineKind::kNotUnderstood:
+        ++unread_lines;
+        break;
+      case LineKind::kDropped:
+      case LineKind::kNoSerialNumber:
+        break;
+    }
   }
-  return {LoadCode::kLoaded, {}};
+  // Record lines beyond the count (or beyond 1024) are not read, but they are not to be lost
+  // without a word either.
+  while (!reader.Ended()) {
+    const LineKind kind = line.Read(reader.ReadLine());
+    if (kind == LineKind::kRecord || kind == LineKind::kNotUnderstood) ++unread_lines;
+  }
+  list.ForgetChanges();
+  LoadResult result{LoadCode::kLoaded, {}};
+  result.unread_lines = unread_lines;
+  result.stamp = StampOf(path, reader.WholeFileHash());
+  return result;
 }
 
 }  // namespace pelicon::database

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "database/device_list.h"
+#include "database/file_stamp.h"
 
 namespace pelicon::database {
 
@@ -20,6 +21,12 @@ enum class LoadCode : std::int32_t {
 struct LoadResult {
   LoadCode code;
   std::string message;  // code page 1251; empty when the file was loaded
+  // Lines that begin with a serial number but gave no record, other than those the file format
+  // drops (serial number 0, empty password); record lines beyond the count line or beyond 1024
+  // records count too. Saving the list over such a file would lose them.
+  std::int32_t unread_lines = 0;
+  // The file as it was read; only for a loaded file.
+  FileStamp stamp = {};
 };
 
 // Whether the file exists but is not a database, so that saving over it would destroy something
@@ -31,7 +38,7 @@ inline bool IsNotADatabase(LoadCode code) {
 // Replaces the records of `list` with those of the database file at `path`. The list is changed
 // only once the header and the record count have been read. Lines with no serial number, the
 // serial number 0 or an empty password are skipped; a serial number seen again replaces the
-// record of its first line, in that line's place.
+// record of its first line, in that line's place. Values are taken as the file holds them.
 LoadResult LoadDatabase(const std::filesystem::path& path, DeviceList& list);
 
 }  // namespace pelicon::database

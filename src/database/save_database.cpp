@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "database/device_record.h"
+#include "database/load_database.h"
+#include "database/merge_changes.h"
 #include "files/atomic_file.h"
 #include "text/cp1251.h"
 
@@ -52,6 +54,22 @@ SaveResult Outcome(SaveCode code, std::string_view message) {
   return {code, text::Cp1251(message)};
 }
 
+// Writes the database file with `content` (the content of `list`), then the server-password file.
+SaveResult WriteBothFiles(const DeviceList& list, std::string_view content,
+                          const std::filesystem::path& path, std::string_view shown_name) {
+  if (shown_name.empty()) return Outcome(SaveCode::kNoFileChosen, "Файл srv не сохранён");
+  if (!path.has_filename() || !files::WriteFileAtomically(path, content)) {
+    return Outcome(SaveCode::kDatabaseNotWritten, "Ошибка сохранения файла");
+  }
+  // The server-password file holds nothing but passwords: made anew, only its owner may read it.
+  if (!files::WriteFileAtomically(ServerPasswordPath(path), ServerPasswordFileContent(list),
+                                  {.owner_only_when_new = true})) {
+    return Outcome(SaveCode::kServerPasswordNotWritten, "Ошибка сохранения файла srv");
+  }
+  return {SaveCode::kSaved,
+          text::Cp1251("Файл ") + std::string(shown_name) + text::Cp1251(" успешно сохранён")};
+}
+
 }  // namespace
 
 std::filesystem::path ServerPasswordPath(const std::filesystem::path& database_path) {
@@ -83,15 +101,44 @@ std::string ServerPasswordFileContent(const DeviceList& list) {
 
 SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& path,
                         std::string_view shown_name) {
+  return WriteBothFiles(list, DatabaseFileContent(list), path, shown_name);
+}
+
+SaveResult SaveDatabaseMerging(DeviceList& list, const std::filesystem::path& path,
+                               std::string_view shown_name, FileStamp& seen) {
   if (shown_name.empty()) return Outcome(SaveCode::kNoFileChosen, "Файл srv не сохранён");
-  if (!path.has_filename() || !files::WriteFileAtomically(path, DatabaseFileContent(list))) {
-    return Outcome(SaveCode::kDatabaseNotWritten, "Ошибка сохранения файла");
+  bool merged = false;
+  std::vector<std::int32_t> left_out;
+  if (!seen.path.empty() && seen.path == path) {
+    const FileStamp now = ReadFileStamp(path);
+    if (now.exists && now != seen) {
+      DeviceList on_disk;
+      const LoadResult loaded = LoadDatabase(path, on_disk);
+      if (loaded.code != LoadCode::kLoaded || loaded.unread_lines > 0) {
+        return Outcome(SaveCode::kChangedUnreadable,
+                       "Файл " + text::Cp1251ToUtf8(shown_name) +
+                           " изменён другой программой и не читается как база целиком, он не "
+                           "перезаписан. Откройте его снова или выберите другой файл командой "
+                           "«Сохранить как...»");
+      }
+      MergeResult merge = MergeChanges(on_disk, list);
+      list = std::move(merge.merged);
+      left_out = std::move(merge.left_out);
+      seen = loaded.stamp;
+      merged = true;
+    }
   }
-  if (!files::WriteFileAtomically(ServerPasswordPath(path), ServerPasswordFileContent(list))) {
-    return Outcome(SaveCode::kServerPasswordNotWritten, "Ошибка сохранения файла srv");
+  const std::string content = DatabaseFileContent(list);
+  SaveResult result = WriteBothFiles(list, content, path, shown_name);
+  if (result.code == SaveCode::kSaved || result.code == SaveCode::kServerPasswordNotWritten) {
+    ContentHash hash;
+    hash.Add(content);
+    seen = StampOf(path, hash);
   }
-  return {SaveCode::kSaved,
-          text::Cp1251("Файл ") + std::string(shown_name) + text::Cp1251(" успешно сохранён")};
+  if (result.code == SaveCode::kSaved) list.ForgetChanges();
+  result.merged = merged;
+  result.left_out = std::move(left_out);
+  return result;
 }
 
 }  // namespace pelicon::database

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/device_list.h"
+#include "database/file_stamp.h"
 
 namespace pelicon::database {
 
@@ -14,11 +16,18 @@ enum class SaveCode {
   kNoFileChosen,              // nothing was written
   kDatabaseNotWritten,        // nothing was written; both old files are as they were
   kServerPasswordNotWritten,  // the database file was written; the old server-password file stays
+  kChangedUnreadable,         // another program changed the file into one that cannot be read
+                              // whole as a database: nothing was written
 };
 
 struct SaveResult {
   SaveCode code;
   std::string message;  // code page 1251
+  // The file had been changed by another program, and the list now holds its records with this
+  // list's changes applied over them.
+  bool merged = false;
+  // Serial numbers of records added to this list that found no room among the file's records.
+  std::vector<std::int32_t> left_out = {};
 };
 
 // The server-password file that belongs to a database file: the extension of the file name (from
@@ -36,5 +45,13 @@ std::string ServerPasswordFileContent(const DeviceList& list);
 // means that no file has been chosen, and nothing is written.
 SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& path,
                         std::string_view shown_name);
+
+// Saves as SaveDatabase does, without dropping what another program wrote to the database file
+// since this list last read or wrote it. `seen` is the file as it was then; when it names `path`
+// and the file there has changed since (size, time or content), the file is read again and this
+// list's changes (ChangedSerials) are applied over its records, which become the list. Once both
+// files are written the list has no unsaved changes and `seen` is the file as written.
+SaveResult SaveDatabaseMerging(DeviceList& list, const std::filesystem::path& path,
+                               std::string_view shown_name, FileStamp& seen);
 
 }  // namespace pelicon::database

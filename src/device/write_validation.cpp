@@ -29,7 +29,14 @@ struct SentField {
   const char* name;  // UTF-8
   int min_version;
   bool quoted;  // sent between double quotes
+  // For a number: the largest value its command carries (it is never negative); -1 for a text.
+  std::int32_t largest = -1;
 };
+
+// The recording, analogue and counter periods are 16-bit in the tracker; the sending period is
+// kept in 32 bits, but its field holds five digits.
+constexpr std::int32_t kLargest16Bit = 65535;
+constexpr std::int32_t kLargestSendingPeriod = 99999;
 
 const std::vector<SentField>& SentFields() {
   static const std::vector<SentField> fields = {
@@ -45,10 +52,10 @@ const std::vector<SentField>& SentFields() {
       {&TrackerFields::AkkNumber, "Тел. для SMS о разряде аккумулятора", 33, false},
       {&TrackerFields::TelUp1, "Тел. 1 голосовой связи", 36, false},
       {&TrackerFields::TelUp2, "Тел. 2 голосовой связи", 36, false},
-      {&TrackerFields::Edit1, "Период записи", 0, false},
-      {&TrackerFields::Edit2, "Период отсылки данных по GPRS", 0, false},
-      {&TrackerFields::AnalogTime, "Период опроса аналоговых входов", 30, false},
-      {&TrackerFields::CounterTime, "Период записи показаний счётчиков", 30, false},
+      {&TrackerFields::Edit1, "Период записи", 0, false, kLargest16Bit},
+      {&TrackerFields::Edit2, "Период отсылки данных по GPRS", 0, false, kLargestSendingPeriod},
+      {&TrackerFields::AnalogTime, "Период опроса аналоговых входов", 30, false, kLargest16Bit},
+      {&TrackerFields::CounterTime, "Период записи показаний счётчиков", 30, false, kLargest16Bit},
       {&TrackerFields::Edit6, "Пароль", 0, false},
   };
   return fields;
@@ -64,6 +71,14 @@ std::string FramingProblem(const std::string& value, bool quoted) {
   return {};
 }
 
+// Whether a number field holds what its command carries: digits only (no sign), at most
+// `largest`. The text is sent as it stands, so "+5" or "-0" would reach the tracker as typed.
+bool InCommandRange(const std::string& value, std::int32_t largest) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::optional<std::int32_t> number = text::ParseInteger(value);
+  return number && *number <= largest;
+}
+
 }  // namespace
 
 std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, int firmware_version) {
@@ -75,20 +90,29 @@ std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, i
   if (fields.Edit6.empty()) return Status("Пароль должем иметь как минимум 1 символ", true);
   if (!IsFourDigits(fields.PIN)) return Status("Пожалуйста, введите PIN-код", true);
 
-  std::vector<const std::string*> numbers = {&fields.Edit1, &fields.Edit2};
-  if (firmware_version >= 30) {
-    numbers.push_back(&fields.AnalogTime);
-    numbers.push_back(&fields.CounterTime);
-  }
-  for (const std::string* number : numbers) {
-    if (!text::ParseInteger(*number)) {
-      return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(*number), false};
+  // A number that is not one at all gets the conversion error box, as the record of the write
+  // would.
+  for (const SentField& sent : SentFields()) {
+    if (firmware_version < sent.min_version || sent.largest < 0) continue;
+    const std::string& number = fields.*sent.field;
+    if (!text::ParseInteger(number)) {
+      return ValidationFailure{ValidationFailure::Kind::kErrorBox,
+                               text::NotAValidIntegerMessage(number), false};
     }
   }
   const auto serial = text::ParseInteger(fields.SerNum);
   if (!serial || *serial < 1 || *serial > kMaxSerial) {
     return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(fields.SerNum),
                              false};
+  }
+
+  for (const SentField& sent : SentFields()) {
+    if (firmware_version < sent.min_version || sent.largest < 0) continue;
+    if (!InCommandRange(fields.*sent.field, sent.largest)) {
+      return Status("Поле \"" + std::string(sent.name) + "\" должно содержать число от 0 до " +
+                        std::to_string(sent.largest) + ". Ничего не записано в устройство",
+                    false);
+    }
   }
 
   for (const SentField& sent : SentFields()) {

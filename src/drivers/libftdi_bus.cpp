@@ -3,17 +3,22 @@
 #include <libftdi1/ftdi.h>
 #include <libusb.h>
 
+#include <sys/time.h>
+
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "drivers/poll_read.h"
+#include "drivers/submitted_read.h"
 
 namespace pelicon::drivers {
 namespace {
 
 using device::FtStatus;
+using UsbContext = std::shared_ptr<libusb_context>;
 constexpr int kFtdiVendor = 0x0403;
 constexpr int kBaudBase = 3000000;
 // A device string through sysfs, which everybody may read, for devices the user may not open.
@@ -29,9 +34,41 @@ std::string SysfsString(libusb_device* dev, const char* attribute) {
   return value;
 }
 
+// A read submitted through libftdi: a bulk transfer in flight. The chip answers it with a packet
+// of its two modem-status bytes and whatever data it holds at least once a latency-timer period;
+// libftdi's completion handler strips the status bytes (two in every packet), copies the data and
+// submits the transfer again until enough bytes have come. Its completions are taken in by
+// running libusb's event handling on the context the device was opened in, which wakes the moment
+// one arrives. (libftdi's own ftdi_transfer_data_done looks for them, without ever pausing, on the
+// context libftdi made for itself, which never sees this device's transfers, and without a bound.)
+class FtdiTransferRead final : public SubmittedRead {
+ public:
+  FtdiTransferRead(libusb_context* usb, ftdi_transfer_control* control)
+      : usb_(usb), control_(control) {}
+
+  bool Ended() const override { return control_->completed != 0; }
+  bool Wait(std::chrono::microseconds limit) override {
+    timeval time{static_cast<time_t>(limit.count() / 1000000),
+                 static_cast<suseconds_t>(limit.count() % 1000000)};
+    const int result = libusb_handle_events_timeout_completed(usb_, &time, &control_->completed);
+    return result == 0 || result == LIBUSB_ERROR_INTERRUPTED;
+  }
+  void Cancel() override {
+    if (control_->transfer) libusb_cancel_transfer(control_->transfer);
+  }
+
+ private:
+  libusb_context* usb_;
+  ftdi_transfer_control* control_;
+};
+
 class LibFtdiPort final : public device::FtdiPort {
  public:
-  explicit LibFtdiPort(ftdi_context* ftdi) : ftdi_(ftdi) {}
+  LibFtdiPort(UsbContext usb, ftdi_context* ftdi) : usb_(std::move(usb)), ftdi_(ftdi) {
+    // Reads end by the wait's own time-out. Without one of their own, their transfers do not have
+    // libusb set and clear a timer at each of the chip's packets.
+    ftdi_->usb_read_timeout = 0;
+  }
   ~LibFtdiPort() override { Close(); }
 
   FtStatus SetDivisor(std::uint16_t divisor) override {
@@ -64,44 +101,80 @@ class LibFtdiPort final : public device::FtdiPort {
     *written = static_cast<std::uint32_t>(done);
     return device::kFtOk;
   }
-  // libftdi hands over what has arrived at once; wait for the rest until the read time-out.
+  // Waits on the transfer itself, so that a reply is taken the moment it arrives.
   FtStatus Read(void* buffer, std::uint32_t size, std::uint32_t* received) override {
-    const std::int64_t got = ReadUntil(
-        [this](unsigned char* into, std::uint32_t wanted) {
-          return ftdi_read_data(ftdi_, into, static_cast<int>(wanted));
-        },
-        static_cast<unsigned char*>(buffer), size, read_timeout_);
-    *received = got < 0 ? 0 : static_cast<std::uint32_t>(got);
-    return got < 0 ? device::kFtIoError : device::kFtOk;
+    *received = 0;
+    if (stray_) return device::kFtIoError;  // an earlier read never stopped
+    if (size == 0) return device::kFtOk;
+    // The transfer writes into a buffer of the port's own, which outlives a read that would not
+    // stop.
+    into_.resize(size);
+    ftdi_transfer_control* control = ftdi_read_data_submit(ftdi_, into_.data(), static_cast<int>(size));
+    if (!control) return device::kFtIoError;
+    FtdiTransferRead read(usb_.get(), control);
+    const ReadEnd end = AwaitRead(read, clock_, read_timeout_);
+    const auto got = static_cast<std::uint32_t>(control->offset);
+    std::memcpy(buffer, into_.data(), got);
+    *received = got;
+    if (end == ReadEnd::kInFlight) {
+      stray_ = std::make_unique<StrayRead>(StrayRead{control, std::move(into_)});
+      return device::kFtIoError;
+    }
+    ftdi_transfer_data_cancel(control, nullptr);  // only releases it: it has ended
+    // A transfer that ended by itself short of the bytes could not be submitted again.
+    const bool failed = end == ReadEnd::kFailed || (end == ReadEnd::kCompleted && got < size);
+    return failed ? device::kFtIoError : device::kFtOk;
   }
   FtStatus ResetDevice() override { return Result(ftdi_usb_reset(ftdi_)); }
   FtStatus Close() override {
     if (!ftdi_) return device::kFtOk;
+    const bool stray = stray_ && !EndStrayRead();
     ftdi_usb_close(ftdi_);
-    ftdi_free(ftdi_);
+    if (stray) {
+      // The transfer may still write into libftdi's buffer and ours: both are left allocated.
+      static_cast<void>(stray_.release());
+    } else {
+      ftdi_free(ftdi_);
+    }
     ftdi_ = nullptr;
     return device::kFtOk;
   }
 
  private:
+  // A read that was cancelled and did not stop in time, with the buffer it writes into.
+  struct StrayRead {
+    ftdi_transfer_control* control;
+    std::vector<unsigned char> into;
+  };
+
   static FtStatus Result(int code) { return code < 0 ? device::kFtIoError : device::kFtOk; }
 
+  // One more chance for a stray read to stop; true when it has and is released.
+  bool EndStrayRead() {
+    FtdiTransferRead read(usb_.get(), stray_->control);
+    if (AwaitRead(read, clock_, std::chrono::microseconds(0)) == ReadEnd::kInFlight) return false;
+    ftdi_transfer_data_cancel(stray_->control, nullptr);
+    stray_.reset();
+    return true;
+  }
+
+  UsbContext usb_;  // the context the device was opened in, where its transfers complete
   ftdi_context* ftdi_;
-  std::chrono::milliseconds read_timeout_{500};
+  std::chrono::microseconds read_timeout_{std::chrono::milliseconds(500)};
+  SteadyWaitClock clock_;
+  std::vector<unsigned char> into_;
+  std::unique_ptr<StrayRead> stray_;
 };
 
 class LibFtdiBus final : public device::FtdiBus {
  public:
-  explicit LibFtdiBus(libusb_context* usb) : usb_(usb) {}
-  ~LibFtdiBus() override {
-    Forget();
-    libusb_exit(usb_);
-  }
+  explicit LibFtdiBus(UsbContext usb) : usb_(std::move(usb)) {}
+  ~LibFtdiBus() override { Forget(); }
 
   FtStatus DeviceCount(std::uint32_t* count) override {
     Forget();
     libusb_device** list = nullptr;
-    const ssize_t n = libusb_get_device_list(usb_, &list);
+    const ssize_t n = libusb_get_device_list(usb_.get(), &list);
     if (n < 0) {
       *count = 0;
       return device::kFtIoError;
@@ -142,7 +215,7 @@ class LibFtdiBus final : public device::FtdiBus {
       ftdi_free(ftdi);
       return result == -8 ? device::kFtAccessDenied : device::kFtDeviceNotOpened;
     }
-    *port = std::make_unique<LibFtdiPort>(ftdi);
+    *port = std::make_unique<LibFtdiPort>(usb_, ftdi);
     return device::kFtOk;
   }
 
@@ -174,7 +247,7 @@ class LibFtdiBus final : public device::FtdiBus {
     devices_.clear();
   }
 
-  libusb_context* usb_;
+  UsbContext usb_;  // ports opened from it keep it
   std::vector<libusb_device*> devices_;
 };
 
@@ -183,7 +256,7 @@ class LibFtdiBus final : public device::FtdiBus {
 std::unique_ptr<device::FtdiBus> MakeLibFtdiBus() {
   libusb_context* usb = nullptr;
   if (libusb_init(&usb) != 0) return nullptr;
-  return std::make_unique<LibFtdiBus>(usb);
+  return std::make_unique<LibFtdiBus>(UsbContext(usb, libusb_exit));
 }
 
 }  // namespace pelicon::drivers

@@ -1,13 +1,15 @@
 #include "settings/ini_file.h"
 
 #include <charconv>
-#include <system_error>
 #include <utility>
 
 #include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace pelicon::settings {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -64,14 +66,27 @@ std::string_view Unquote(std::string_view value) {
 
 IniFile::IniFile(std::filesystem::path path, FileWriter writer)
     : path_(std::move(path)), writer_(std::move(writer)) {
-  if (!writer_) writer_ = files::WriteFileAtomically;
-  std::error_code error;
-  // Only a regular file is read: a device such as /dev/full would never end.
-  if (!std::filesystem::is_regular_file(path_, error)) return;
+  if (!writer_) {
+    // The file holds passwords. It is written once per key, and flushed once at the end.
+    writer_ = [](const std::filesystem::path& file, std::string_view content) {
+      return files::WriteFileAtomically(file, content,
+                                        {.owner_only_when_new = true, .flush_to_disk = false});
+    };
+  }
   std::string content;
-  if (!files::ReadWholeFile(path_, &content)) {
-    writable_ = false;  // rewriting it would lose what could not be read
-    return;
+  switch (files::ReadWholeFile(path_, &content)) {
+    case files::ReadStatus::kRead:
+      break;
+    case files::ReadStatus::kMissing:
+      return;
+    case files::ReadStatus::kNotRegular:  // a named pipe or a device is never read or written
+    case files::ReadStatus::kFailed:      // rewriting it would lose what could not be read
+      writable_ = false;
+      return;
+  }
+  if (content.starts_with(kByteOrderMark)) {
+    byte_order_mark_ = true;
+    content.erase(0, kByteOrderMark.size());
   }
   std::size_t start = 0;
   while (start < content.size()) {
@@ -107,8 +122,20 @@ std::optional<std::size_t> IniFile::FindKey(const Section& section, std::string_
   return std::nullopt;
 }
 
+void IniFile::MoveTo(std::filesystem::path path) {
+  path_ = std::move(path);
+  writable_ = true;
+  unflushed_ = false;
+}
+
+bool IniFile::FlushToDisk() {
+  if (!unflushed_) return true;
+  unflushed_ = false;
+  return files::FlushToDisk(path_);
+}
+
 std::string IniFile::Serialize(const std::vector<Line>& lines) const {
-  std::string content;
+  std::string content(byte_order_mark_ ? kByteOrderMark : "");
   for (const Line& line : lines) content += line.text + line.end;
   return content;
 }
@@ -171,6 +198,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
   }
   if (!writer_(path_, Serialize(lines))) return false;
+  unflushed_ = true;
   lines_ = std::move(lines);
   return true;
 }

@@ -15,10 +15,13 @@
 //   Every other byte of the file stays as it was.
 //
 // The file is loaded once, when the object is made; a missing or unreadable file, or a path that is
-// not a regular file, reads as empty. Each write that changes the file lands whole (temporary file and
-// rename); when it fails, the file on disk and the object both keep their previous contents and the
-// write reports false. A write of the value a key already reads as changes nothing and succeeds
-// without touching the disk.
+// not a regular file (never waited on: a named pipe reads as empty at once), reads as empty. A
+// file that starts with the UTF-8 byte-order mark is read after it and rewritten with it. Each
+// write that changes the file lands whole (see WriteFileAtomically: the file keeps its permissions
+// and links, and a new one is readable by its owner only, as it holds passwords); when it fails,
+// the file on disk and the object both keep their previous contents and the write reports false. A
+// write of the value a key already reads as changes nothing and succeeds without touching the
+// disk. Writes are not forced to the disk one by one: FlushToDisk does that for all of them.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +46,13 @@ class IniFile {
   explicit IniFile(std::filesystem::path path, FileWriter writer = {});
 
   const std::filesystem::path& Path() const { return path_; }
+
+  // Later writes go to `path` instead, which its first write makes a copy of everything loaded and
+  // written so far (whatever is at `path` now is not read).
+  void MoveTo(std::filesystem::path path);
+
+  // Forces the writes made so far to the disk; true when there were none.
+  bool FlushToDisk();
 
   // The value of a key, or nothing when the section or the key is missing.
   std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
@@ -84,7 +94,9 @@ class IniFile {
   FileWriter writer_;
   std::vector<Line> lines_;
   std::string new_line_end_ = "\r\n";
-  bool writable_ = true;  // false when the file exists but could not be read
+  bool byte_order_mark_ = false;  // the file starts with the UTF-8 byte-order mark
+  bool writable_ = true;          // false when the file exists but could not be read
+  bool unflushed_ = false;        // written since loading or the last FlushToDisk
 };
 
 // An integer as the program reads it from the settings file: an optional "+" or "-", then decimal

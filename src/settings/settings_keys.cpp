@@ -1,6 +1,7 @@
 #include "settings/settings_keys.h"
 
 #include <array>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 
@@ -14,12 +15,14 @@ struct SettingKey {
   std::string_view section;
   std::string_view key;
   Member member;  // its type is the value's type in the file
+  // Written only when it has a value or the file has the key already.
+  bool only_when_needed = false;
 };
 
 using S = SettingsValues;
 
 // In the order the window loads them.
-constexpr std::array<SettingKey, 29> kKeys = {{
+constexpr std::array<SettingKey, 30> kKeys = {{
     {"APN", "ApnDef", &S::ApnDef},
     {"APN", "UserDef", &S::UserDef},
     {"APN", "PasswordDef", &S::PasswordDef},
@@ -49,14 +52,15 @@ constexpr std::array<SettingKey, 29> kKeys = {{
     {"NET", "USSD", &S::USSD},
     {"NET", "Operator", &S::Operator},
     {"FILE", "LastRoziDB", &S::LastRoziDB},
+    {"FILE", "LastRoziDBUtf8", &S::LastRoziDBUtf8, true},
 }};
 
 // The order of saving, by key name.
-constexpr std::array<std::string_view, 29> kSaveOrder = {
+constexpr std::array<std::string_view, 30> kSaveOrder = {
     "ApnDef", "UserDef", "PasswordDef",                                  // APN
     "ServPassDef", "IP", "Port",                                         // SERVER
     "PeriodSendDef", "PeriodDef",                                        // DEVICE
-    "LastRoziDB",                                                        // FILE
+    "LastRoziDB", "LastRoziDBUtf8",                                      // FILE
     "Operator", "USSD",                                                  // NET
     "SMS1", "SMS2", "COUNT1", "COUNT2", "TEMP1", "TEMP2", "GPRS1", "GPRS2",  // DEVICE
     "InputBox1", "InputBox2",
@@ -116,6 +120,10 @@ SettingsValues LoadSettings(const IniFile& ini) {
 bool SaveSettings(IniFile& ini, const SettingsValues& values) {
   for (const std::string_view name : kSaveOrder) {
     const SettingKey& key = *FindKey(name);
+    if (key.only_when_needed && !ini.ReadValue(key.section, key.key)) {
+      const auto* text = std::get_if<std::string SettingsValues::*>(&key.member);
+      if (text != nullptr && (values.**text).empty()) continue;
+    }
     const bool written = std::visit(
         [&](auto member) {
           const auto& field = values.*member;
@@ -131,7 +139,17 @@ bool SaveSettings(IniFile& ini, const SettingsValues& values) {
         key.member);
     if (!written) return false;
   }
-  return true;
+  return ini.FlushToDisk();
+}
+
+bool SaveSettingsOrCopy(IniFile& ini, const SettingsValues& values,
+                        const std::filesystem::path& copy) {
+  if (SaveSettings(ini, values)) return true;
+  if (copy.empty() || copy == ini.Path()) return false;
+  std::error_code error;
+  std::filesystem::create_directories(copy.parent_path(), error);
+  ini.MoveTo(copy);
+  return SaveSettings(ini, values);
 }
 
 }  // namespace pelicon::settings

@@ -3,6 +3,7 @@
 // default a missing key reads as, loaded when the window is first shown and saved at exit.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,9 @@ struct SettingsValues {
   std::string USSD;
   std::int32_t Operator = 4;  // OperatorList entry: 0 "МТС" ... 4 "Другой", -1 none
   // "FILE"
-  std::string LastRoziDB;  // full path of the last database file
+  std::string LastRoziDB;      // full path of the last database file
+  std::string LastRoziDBUtf8;  // the same path as UTF-8, kept only when code page 1251 lacks some
+                               // of its characters (see last_database.h)
 
   bool operator==(const SettingsValues&) const = default;
 };
@@ -65,8 +68,16 @@ struct SettingsValues {
 SettingsValues LoadSettings(const IniFile& ini);
 
 // Writes every key, one write each, in the order the program has always saved them (so a new file
-// gets its sections in that order: APN, SERVER, DEVICE, FILE, NET, MISC). Stops at the first key
-// that cannot be written and returns false; the keys after it are not written.
+// gets its sections in that order: APN, SERVER, DEVICE, FILE, NET, MISC), then forces the file to
+// the disk. Stops at the first key that cannot be written and returns false; the keys after it are
+// not written. "LastRoziDBUtf8" is written only when it holds a path or the file has it already, so
+// that it never stays behind with an old path.
 bool SaveSettings(IniFile& ini, const SettingsValues& values);
+
+// SaveSettings; when the file cannot be written (its folder or its disk is read-only, it is not a
+// regular file) and `copy` names another file, the whole file is saved as `copy` instead, its
+// folder made when missing. `ini.Path()` tells where the values went, or the last file that failed.
+bool SaveSettingsOrCopy(IniFile& ini, const SettingsValues& values,
+                        const std::filesystem::path& copy);
 
 }  // namespace pelicon::settings

@@ -9,9 +9,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/device_list.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace pelicon::database {
 
@@ -42,6 +43,13 @@ inline RecordValues SampleValues(std::int32_t serial, std::string_view password 
           .ServerPort = "20100",
           .TelNumber = "+79001234567",
           .UssdCode = "*100#"};
+}
+
+// The serial numbers of a list, in list order.
+inline std::vector<std::int32_t> Serials(const DeviceList& list) {
+  std::vector<std::int32_t> serials;
+  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
+  return serials;
 }
 
 // Shows a record's fields by name when an expectation fails.

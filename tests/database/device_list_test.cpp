@@ -4,18 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database_files.h"
 
 namespace pelicon::database {
 namespace {
-
-std::vector<std::int32_t> Serials(const DeviceList& list) {
-  std::vector<std::int32_t> serials;
-  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
-  return serials;
-}
 
 DeviceList ListOf(const std::vector<std::int32_t>& serials) {
   DeviceList list;
@@ -132,16 +127,30 @@ TEST(DeviceListTest, CutKeepsTheFirstCharacters) {
   EXPECT_EQ(FieldText(list.At(0).ServerPort), "20100x");
 }
 
-TEST(DeviceListTest, LineBreakingCharactersBecomeBlanks) {
+// A record is held as it is given: a value read from a file keeps its bytes (a short password
+// that ran on over a ";" and a tab keeps the tab). Only the USSD code, the last value of a line,
+// loses the ";" that would end the line.
+TEST(DeviceListTest, TextsAreKeptAsGivenUpToTheirWidth) {
   using namespace std::string_view_literals;
   DeviceList list;
   list.PutRecord({.SerialNumber = 1,
-                  .ServerPassword = "ab\tcd\r\nx"sv,
-                  .ApnName = "a\0b"sv,
+                  .ServerPassword = "abc;\tTEL"sv,
+                  .ApnName = "a\x01" "b"sv,
                   .UssdCode = "*1;\t#"sv});
-  EXPECT_EQ(FieldText(list.At(0).ServerPassword), "ab cd  x");
-  EXPECT_EQ(FieldText(list.At(0).ApnName), "a b");
-  EXPECT_EQ(FieldText(list.At(0).UssdCode), "*1; #");
+  EXPECT_EQ(FieldText(list.At(0).ServerPassword), "abc;\tTEL");
+  EXPECT_EQ(FieldText(list.At(0).ApnName), "a\x01" "b");
+  EXPECT_EQ(FieldText(list.At(0).UssdCode), "*1;\t#");
+  const std::pair<std::string_view, std::string_view> ussd_cases[] = {
+      {"*100#;", "*100#"}, {"*100#; ;", "*100#"}, {"*100# ", "*100# "}, {";", ""},
+      {"*1#;;;;;;;;x", "*1#"},  // cut to 10 characters first
+      {"a\0;"sv, "a"},
+  };
+  for (const auto& [given, held] : ussd_cases) {
+    list.PutRecord({.SerialNumber = 2, .UssdCode = given});
+    EXPECT_EQ(FieldText(list.At(1).UssdCode), held) << given;
+    EXPECT_EQ(list.At(1).UssdCode[held.size()], '\0');
+    EXPECT_EQ(list.At(1).UssdCode[9], '\0') << given;
+  }
 }
 
 TEST(DeviceListTest, AFullListStillReplacesAKnownSerial) {
@@ -197,6 +206,23 @@ TEST(StoreDeviceRecordTest, TellsWhetherItAddedReplacedOrRefused) {
   EXPECT_EQ(FieldText(list.At(0).ServerPassword), "second12");
   EXPECT_EQ(Store(list, "99999").outcome, StoreOutcome::kRefusedFull);
   EXPECT_EQ(list.FindRecord(99999), -1);
+}
+
+// What comes from the window or a tracker is made fit for one database line.
+TEST(StoreDeviceRecordTest, ControlCharactersBecomeBlanks) {
+  using namespace std::string_view_literals;
+  DeviceList list;
+  ASSERT_EQ(StoreDeviceRecord(list, "1", "1\x7F" "34", "ab\tcd\r\nx"sv, 0, 0, "a\0b"sv, "\x1B", "", "",
+                              "", "+7\x01", "*1;\t#"sv)
+                .outcome,
+            StoreOutcome::kAdded);
+  const DeviceRecord& r = list.At(0);
+  EXPECT_EQ(FieldText(r.ServerPassword), "ab cd  x");
+  EXPECT_EQ(FieldText(r.Pin), "1 34");
+  EXPECT_EQ(FieldText(r.ApnName), "a b");
+  EXPECT_EQ(FieldText(r.ApnUser), " ");
+  EXPECT_EQ(FieldText(r.TelNumber), "+7 ");
+  EXPECT_EQ(FieldText(r.UssdCode), "*1; #");
 }
 
 TEST(StoreDeviceRecordTest, ASerialTextThatIsNoNumberStoresNothing) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/save_database.h"
 #include "database_files.h"
 #include "text/cp1251.h"
 
@@ -20,12 +21,6 @@ std::string RecordLine(std::int32_t serial, std::string_view password = "abcdefg
   return std::string(prefix) + "\tPASSWORD=" + std::string(password) +
          ";\tTELNUM=+7900;\tPIN=1234;\tPERIODWR=30;\tPERIODSEND=300;\tAPNAPN=apn;\tAPNUSR=u;"
          "\tAPNPWD=p;\tIP=1.2.3.4;\tPORT=80;\tUSSD=*100#\r\n";
-}
-
-std::vector<std::int32_t> Serials(const DeviceList& list) {
-  std::vector<std::int32_t> serials;
-  for (std::uint32_t i = 0; i < list.Count(); ++i) serials.push_back(list.At(i).SerialNumber);
-  return serials;
 }
 
 class LoadDatabaseTest : public ::testing::Test {
@@ -246,9 +241,10 @@ TEST_F(LoadDatabaseTest, PeriodsAreReadFromTheirFirstSixCharacters) {
   }
 }
 
+// The password keeps the bytes it ran on over, its tab included.
 TEST_F(LoadDatabaseTest, AShortPasswordRunsOnToEightCharacters) {
   LoadSerials(kHeader + "1 records\r\n" + "00001:\tPASSWORD=abc;\tTELNUM=+7900;\tPIN=1234\r\n");
-  EXPECT_EQ(FieldText(list.At(0).ServerPassword), "abc; TEL");
+  EXPECT_EQ(FieldText(list.At(0).ServerPassword), "abc;\tTEL");
   EXPECT_EQ(FieldText(list.At(0).TelNumber), "+7900");
 }
 
@@ -257,6 +253,77 @@ TEST_F(LoadDatabaseTest, AKeyInsideAValueDoesNotHideTheRealField) {
               "00001:\tPASSWORD=abcdefgh;\tAPNPWD=xIP=1;2;\tIP=10.0.0.1;\tPORT=80\r\n");
   EXPECT_EQ(FieldText(list.At(0).ApnPassword), "xIP=1;2");
   EXPECT_EQ(FieldText(list.At(0).ServerIp), "10.0.0.1");
+}
+
+// The line the program writes for trackers 7 and 8 of the hand-edited files below.
+const std::string kSevenLine =
+    "00007:\tPASSWORD=pass0007;\tTELNUM=+79001234567;\tPIN=1234;\tPERIODWR=60;\tPERIODSEND=300;"
+    "\tAPNAPN=internet;\tAPNUSR=user;\tAPNPWD=gpass;\tIP=10.0.0.1;\tPORT=5000;\tUSSD=*100#\r\n";
+const std::string kEightLine =
+    "00008:\tPASSWORD=pass0008;\tTELNUM=;\tPIN=4321;\tPERIODWR=5;\tPERIODSEND=120;\tAPNAPN=;"
+    "\tAPNUSR=;\tAPNPWD=;\tIP=10.0.0.2;\tPORT=;\tUSSD=\r\n";
+
+struct HandEditedCase {
+  const char* name;
+  std::string file;
+  std::string saved;  // the database file the program writes after loading it
+  std::int32_t unread_lines;
+};
+
+// A file edited by hand loads with every record it holds, and saving it again writes those
+// records in the program's own form; lines that give no record are counted.
+TEST_F(LoadDatabaseTest, AHandEditedFileKeepsItsRecords) {
+  const std::string two = "Quorvanta database 1.3\r\n2 records\r\n";
+  const std::string saved_two = two + kSevenLine + kEightLine;
+  const HandEditedCase cases[] = {
+      {"tabs turned into blanks", two +
+           "00007: PASSWORD=pass0007; TELNUM=+79001234567; PIN=1234; PERIODWR=60; PERIODSEND=300; "
+           "APNAPN=internet; APNUSR=user; APNPWD=gpass; IP=10.0.0.1; PORT=5000; USSD=*100#\r\n"
+           "00008:    PASSWORD=pass0008;  TELNUM=;  PIN=4321;  PERIODWR=5;  PERIODSEND=120;  "
+           "APNAPN=;  APNUSR=;  APNPWD=;  IP=10.0.0.2;  PORT=;  USSD=\r\n",
+       saved_two, 0},
+      {"no colon after the serial number", two +
+           "00007\tPASSWORD=pass0007;\tTELNUM=+79001234567;\tPIN=1234;\tPERIODWR=60;"
+           "\tPERIODSEND=300;\tAPNAPN=internet;\tAPNUSR=user;\tAPNPWD=gpass;\tIP=10.0.0.1;"
+           "\tPORT=5000;\tUSSD=*100#\r\n" + "8 PASSWORD=pass0008;PIN=4321;PERIODWR=5;PERIODSEND=120;"
+           "IP=10.0.0.2\r\n",
+       saved_two, 0},
+      {"two tabs", two +
+           "00007:\t\tPASSWORD=pass0007;\t\tTELNUM=+79001234567;\t\tPIN=1234;\t\tPERIODWR=60;"
+           "\t\tPERIODSEND=300;\t\tAPNAPN=internet;\t\tAPNUSR=user;\t\tAPNPWD=gpass;"
+           "\t\tIP=10.0.0.1;\t\tPORT=5000;\t\tUSSD=*100#\r\n" + kEightLine,
+       saved_two, 0},
+      {"a closing semicolon, line ends without CR, fields in another order", two +
+           "00007:\tUSSD=*100#;\tPASSWORD=pass0007;\tTELNUM=+79001234567;\tPIN=1234;"
+           "\tPERIODWR=60;\tPERIODSEND=300;\tAPNAPN=internet;\tAPNUSR=user;\tAPNPWD=gpass;"
+           "\tIP=10.0.0.1;\tPORT=5000;\n"
+           "00008:\tIP=10.0.0.2; PERIODSEND=120; PERIODWR=5; PIN=4321; PASSWORD=pass0008 ;\n",
+       saved_two, 0},
+      {"lines that give no record", "Quorvanta database 1.3\r\n7 records\r\n" + kSevenLine +
+           "00009: TELNUM=+79001234567; PIN=1234\r\n"      // no password: not understood
+           "99999999999: PASSWORD=pass0010\r\n"           // a serial number out of range
+           "00000:\tPASSWORD=pass0000\r\n"                 // serial number 0: dropped
+           "00011:\tPASSWORD=;\tPIN=1234\r\n"              // empty password: dropped
+           "a note\r\n" + kEightLine +                     // no serial number: skipped
+           "00012:\tPASSWORD=pass0012\r\n"                 // beyond the count
+           "\r\n",
+       saved_two, 3},
+  };
+  for (const HandEditedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadResult result = Load(c.file);
+    EXPECT_EQ(result.code, LoadCode::kLoaded);
+    EXPECT_EQ(result.unread_lines, c.unread_lines);
+    EXPECT_EQ(DatabaseFileContent(list), c.saved);
+  }
+}
+
+// Whatever the program writes reads back as written, so a file saved by it has nothing unread.
+TEST_F(LoadDatabaseTest, AFileTheProgramWroteHasNoUnreadLines) {
+  const std::string file = kHeader + "2 records\r\n" + kSevenLine + kEightLine;
+  const LoadResult result = Load(file);
+  EXPECT_EQ(result.unread_lines, 0);
+  EXPECT_EQ(DatabaseFileContent(list), file);
 }
 
 }  // namespace

@@ -8,14 +8,9 @@
 
 #include "database/load_database.h"
 #include "database_files.h"
-#include "full_disk.h"
+#include "support/full_disk.h"
+#include "support/file_size_limit.h"
 #include "text/cp1251.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
 
 namespace pelicon::database {
 namespace {
@@ -114,28 +109,6 @@ TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
 }
 
 #ifndef _WIN32
-// Makes every write beyond `bytes` into a file fail, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
 TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere) {
   const std::string old_database = "Quorvanta database 1.3\r\n0 records\r\n";
   const std::string old_server = "Quorvanta database 1.3\r\n0 records\r\n ";
@@ -143,7 +116,7 @@ TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere)
   WriteBytes(folder / "cars-srv.qvt", old_server);
   SaveResult result;
   {
-    FileSizeLimit limit(100);
+    test_support::FileSizeLimit limit(100);
     result = SaveDatabase(list, path, "cars.qvt");
   }
   EXPECT_EQ(result.code, SaveCode::kDatabaseNotWritten);
@@ -204,11 +177,11 @@ TEST_F(SaveDatabaseTest, RecordsReadBackAsTheyWereSaved) {
                   .ServerPort = "654321",
                   .TelNumber = std::string(20, '8'),
                   .UssdCode = "*10;#IP=;;"});
-  list.PutRecord({.SerialNumber = 5,
-                  .ServerPassword = "IP=1;\t34",
-                  .ApnName = "x;IP=2;\tPORT=3",
-                  .ApnPassword = "PIN=1\r\n;",
-                  .UssdCode = "\0#"sv});
+  // As the window stores it: control characters become blanks.
+  ASSERT_EQ(StoreDeviceRecord(list, "5", "", "IP=1;\t34", 0, 0, "x;IP=2;\tPORT=3", "", "PIN=1\r\n;",
+                              "", "", "", "\0#"sv)
+                .outcome,
+            StoreOutcome::kAdded);
   list.PutRecord({.SerialNumber = -12, .ServerPassword = "        "});
   ASSERT_EQ(SaveDatabase(list, path, "cars.qvt").code, SaveCode::kSaved);
 
@@ -217,6 +190,8 @@ TEST_F(SaveDatabaseTest, RecordsReadBackAsTheyWereSaved) {
   ASSERT_EQ(loaded.Count(), list.Count());
   for (std::uint32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(loaded.At(i), list.At(i)) << i;
   EXPECT_EQ(FieldText(loaded.At(4).ApnName), "x;IP=2; PORT=3");
+  // A ";" that ends the last value of a line would read as the end of the line: it is not kept.
+  EXPECT_EQ(FieldText(loaded.At(3).UssdCode), "*10;#IP=");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device/operation_fixture.h"
 #include "sim/faults.h"
 
@@ -320,6 +322,30 @@ TEST_F(WriteTest, NothingIsSentWhenAFieldIsNotReady) {
        "Поле \"Номер телефона входа 1\" содержит управляющий символ. Ничего не записано в "
        "устройство",
        false},
+      {"negative recording period", [](TrackerFields& f) { f.Edit1 = "-5"; }, 0,
+       "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
+       "устройство",
+       false},
+      {"recording period beyond 16 bits", [](TrackerFields& f) { f.Edit1 = "65536"; }, 0,
+       "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
+       "устройство",
+       false},
+      {"recording period with a sign", [](TrackerFields& f) { f.Edit1 = "+5"; }, 0,
+       "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
+       "устройство",
+       false},
+      {"sending period beyond its five digits", [](TrackerFields& f) { f.Edit2 = "100000"; }, 0,
+       "Поле \"Период отсылки данных по GPRS\" должно содержать число от 0 до 99999. Ничего не "
+       "записано в устройство",
+       false},
+      {"negative analog period", [](TrackerFields& f) { f.AnalogTime = "-1"; }, 30,
+       "Поле \"Период опроса аналоговых входов\" должно содержать число от 0 до 65535. Ничего не "
+       "записано в устройство",
+       false},
+      {"counter period beyond 16 bits", [](TrackerFields& f) { f.CounterTime = "99999999"; }, 30,
+       "Поле \"Период записи показаний счётчиков\" должно содержать число от 0 до 65535. Ничего "
+       "не записано в устройство",
+       false},
       {"dollar in the server password", [](TrackerFields& f) { f.Edit6 = "pa$s"; }, 36,
        "Поле \"Пароль\" содержит недопустимый символ «$». Ничего не записано в устройство", false},
   };
@@ -341,9 +367,24 @@ TEST_F(WriteTest, NothingIsSentWhenAFieldIsNotReady) {
 
 TEST_F(WriteTest, ValuesTheVersionDoesNotSendAreNotChecked) {
   window.fields.AnalogTime = "";
+  window.fields.CounterTime = "-1";
   window.fields.TelUp1 = "$";
   Write(29);
   EXPECT_EQ(feedback.status, kWritten);
+}
+
+TEST_F(WriteTest, TheLargestNumbersEachCommandCarriesAreSent) {
+  window.fields.Edit1 = "65535";
+  window.fields.Edit2 = "99999";
+  window.fields.AnalogTime = "0";
+  window.fields.CounterTime = "65535";
+  Write();
+  EXPECT_EQ(feedback.status, kWritten);
+  const std::vector<std::string>& sent = tracker->received();
+  for (const char* command : {"FL_SET_RATE,65535,0$", "GSM_SET_PERIODSEND,99999$",
+                              "FL_SET_ADD_R,0$", "FL_SET_COUNT_R,65535$"}) {
+    EXPECT_NE(std::find(sent.begin(), sent.end(), command), sent.end()) << command;
+  }
 }
 
 TEST_F(WriteTest, ACablePulledOutMidWriteStopsItWithoutRecordingTheTracker) {

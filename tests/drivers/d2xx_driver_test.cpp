@@ -48,16 +48,20 @@ class SimHooks {
     configure_ = reinterpret_cast<PeliconD2xxSimConfigureFn>(library_.Symbol(kPeliconD2xxSimConfigure));
     fail_ = reinterpret_cast<PeliconD2xxSimFailFn>(library_.Symbol(kPeliconD2xxSimFail));
     fault_ = reinterpret_cast<PeliconD2xxSimFaultFn>(library_.Symbol(kPeliconD2xxSimFault));
+    reply_delay_ = reinterpret_cast<PeliconD2xxSimReplyDelayFn>(library_.Symbol(kPeliconD2xxSimReplyDelay));
     calls_ = reinterpret_cast<PeliconD2xxSimTextFn>(library_.Symbol(kPeliconD2xxSimCalls));
     received_ = reinterpret_cast<PeliconD2xxSimTextFn>(library_.Symbol(kPeliconD2xxSimReceived));
   }
-  bool loaded() const { return configure_ && fail_ && fault_ && calls_ && received_; }
+  bool loaded() const { return configure_ && fail_ && fault_ && reply_delay_ && calls_ && received_; }
 
   int Configure(const char* trackers) { return configure_(trackers); }
   int Fail(const char* serial, const char* call, device::FtStatus status) {
     return fail_(serial, call, status);
   }
   int Fault(const char* serial, const char* order) { return fault_(serial, order); }
+  int ReplyDelay(const char* serial, std::chrono::microseconds delay) {
+    return reply_delay_(serial, static_cast<unsigned>(delay.count()));
+  }
   std::vector<std::string> Calls(const char* serial) { return Text(calls_, serial); }
   std::vector<std::string> Received(const char* serial) { return Text(received_, serial); }
 
@@ -72,6 +76,7 @@ class SimHooks {
   PeliconD2xxSimConfigureFn configure_ = nullptr;
   PeliconD2xxSimFailFn fail_ = nullptr;
   PeliconD2xxSimFaultFn fault_ = nullptr;
+  PeliconD2xxSimReplyDelayFn reply_delay_ = nullptr;
   PeliconD2xxSimTextFn calls_ = nullptr;
   PeliconD2xxSimTextFn received_ = nullptr;
 };
@@ -215,6 +220,31 @@ TEST_F(D2xxDriverTest, AReplyThatIsThereComesAtOnceAndAMissingOneAfterTheReadTim
   start = Clock::now();
   ASSERT_EQ(port->Read(reply, sizeof reply, &count), device::kFtOk);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(D2xxDriverTest, AReplyThatTakesItsTimeIsGivenWhenItComesUnlessThatIsAfterTheTimeOut) {
+  std::unique_ptr<device::FtdiPort> port;
+  ASSERT_EQ(bus->Open(0, &port), device::kFtOk);
+  char reply[10] = {};
+  std::uint32_t count = 0;
+
+  ASSERT_EQ(hooks.ReplyDelay("00042", std::chrono::milliseconds(30)), 0);
+  ASSERT_EQ(port->SetTimeouts(60000, 500), device::kFtOk);
+  ASSERT_EQ(port->Write("GSM_GET_PIN$", 12, &count), device::kFtOk);
+  auto start = Clock::now();
+  ASSERT_EQ(port->Read(reply, 4, &count), device::kFtOk);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));  // not the minute of the time-out
+  EXPECT_EQ(std::string(reply, count), filled::kPin);
+
+  ASSERT_EQ(hooks.ReplyDelay("00042", std::chrono::seconds(60)), 0);
+  ASSERT_EQ(port->SetTimeouts(40, 500), device::kFtOk);
+  ASSERT_EQ(port->Write("GSM_GET_PIN$", 12, &count), device::kFtOk);
+  start = Clock::now();
+  ASSERT_EQ(port->Read(reply, 4, &count), device::kFtOk);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));  // not the minute of the delay
   EXPECT_EQ(count, 0u);
 }
 

@@ -34,6 +34,10 @@ TEST(SetupTextTest, FaultOrders) {
       {"GSM_GET_APN=silence:-1", false, "", FaultKind::kSilence, 0, 0},
       {"GSM_GET_APN=silence:2x", false, "", FaultKind::kSilence, 0, 0},
       {"GSM_GET_APN=silence:", false, "", FaultKind::kSilence, 0, 0},
+      // A fault for a command the tracker does not know, or spelt otherwise, would never fire.
+      {"NOPE=silence", false, "", FaultKind::kSilence, 0, 0},
+      {"fl_read_version=silence", false, "", FaultKind::kSilence, 0, 0},
+      {"FL_READ_VERSION$=silence", false, "", FaultKind::kSilence, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -293,8 +293,10 @@ TEST_F(SimulatorProcessTest, HelpAndOptionsItCannotUse) {
       {{"--bogus"}, 2, "unknown option --bogus"},
       {{"--serial"}, 2, "--serial needs a value"},
       {{"--serial="}, 2, "--serial may not be empty"},
-      {{"--fault", "GSM_GET_APN=boom"}, 2, "--fault GSM_GET_APN=boom is not"},
-      {{"--fault", "GSM_GET_APN=silence:0"}, 2, "is not"},
+      {{"--fault", "GSM_GET_APN=boom"}, 2, "--fault GSM_GET_APN=boom: \"boom\" is not silence"},
+      {{"--fault", "GSM_GET_APN=silence:0"}, 2, "\"0\" is neither a count"},
+      {{"--fault", "NOPE=silence"}, 2, "\"NOPE\" is no command of the tracker"},
+      {{"--fault", "fl_read_version=silence"}, 2, "\"fl_read_version\" is no command"},
       {{"--unplug-after", "soon"}, 2, "--unplug-after needs a count"},
       {{"--filled=yes"}, 2, "--filled takes no value"},
   };

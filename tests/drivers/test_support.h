@@ -11,7 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "temporary_folder.h"
+#include "support/environment.h"
+#include "support/temporary_folder.h"
 
 namespace pelicon::drivers::testing {
 
@@ -37,17 +38,6 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Sets (or with null, removes) a variable of this process's environment.
-inline void SetEnvironment(const char* name, const char* value) {
-#ifdef _WIN32
-  _putenv_s(name, value ? value : "");  // an empty value removes it
-#else
-  if (value) {
-    setenv(name, value, 1);
-  } else {
-    unsetenv(name);
-  }
-#endif
-}
+using test_support::SetEnvironment;
 
 }  // namespace pelicon::drivers::testing

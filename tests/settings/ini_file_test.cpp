@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "full_disk.h"
+#include "support/full_disk.h"
 #include "settings/temp_folder.h"
 
 namespace pelicon::settings {
@@ -43,6 +43,10 @@ TEST(IniFileTest, ReadsValuesAsTheWindowsProfileFunctionsDo) {
       {"line without equals sign", "[Sec]\nKey\n", std::nullopt},
       {"section missing", "[Se]\nKey=1\n", std::nullopt},
       {"empty file", "", std::nullopt},
+      // A file saved by an editor as UTF-8 starts with the byte-order mark.
+      {"byte-order mark before the first section", "\xEF\xBB\xBF[Sec]\r\nKey=v\r\n", "v"},
+      {"byte-order mark before a key", "\xEF\xBB\xBFKey=1\r\n[Sec]\r\n", std::nullopt},
+      {"byte-order mark only at the start", "[Sec]\r\n\xEF\xBB\xBFKey=v\r\n", std::nullopt},
   };
   TempFolder folder;
   const auto path = folder / "app.ini";
@@ -167,6 +171,10 @@ TEST(IniFileTest, WritesOneKeyAndLeavesTheRestAlone) {
        "; only\r\n[C]\r\nNew=n\r\n"},
       {"value written unchanged", "[A]\r\n", "A", "New", " \"x\xE9\" ",
        "[A]\r\nNew= \"x\xE9\" \r\n"},
+      {"byte-order mark kept", "\xEF\xBB\xBF[A]\r\nKey=old\r\n", "A", "Key", "new",
+       "\xEF\xBB\xBF[A]\r\nKey=new\r\n"},
+      {"byte-order mark kept in a file of nothing else", "\xEF\xBB\xBF", "A", "Key", "v",
+       "\xEF\xBB\xBF[A]\r\nKey=v\r\n"},
   };
   TempFolder folder;
   const auto path = folder / "app.ini";

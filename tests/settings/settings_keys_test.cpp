@@ -1,11 +1,17 @@
 #include "settings/settings_keys.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
+#include <utility>
 
 #include "files/atomic_file.h"
 #include "settings/temp_folder.h"
+#include "support/deadline.h"
+#include "support/test_mount.h"
 #include "text/cp1251.h"
 
 namespace pelicon::settings {
@@ -233,6 +239,25 @@ TEST(SettingsKeysTest, WindowsFileIsReadAndRewrittenInPlace) {
   EXPECT_EQ(FileBytes(path), after);
 }
 
+// An editor that saves the file as UTF-8 puts the byte-order mark before the first section, which
+// must still count: no second [FILE] is added, and the mark stays.
+TEST(SettingsKeysTest, AByteOrderMarkBeforeTheFirstSectionIsReadPastAndKept) {
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  const std::string start = "\xEF\xBB\xBF[FILE]\r\nLastRoziDB=C:\\cars.qvt\r\n";
+  PutFile(path, start + "[NET]\r\nOperator=1\r\n");
+  IniFile ini(path);
+  const SettingsValues values = LoadSettings(ini);
+  EXPECT_EQ(values.LastRoziDB, "C:\\cars.qvt");
+  EXPECT_EQ(values.Operator, 1);
+
+  ASSERT_TRUE(SaveSettings(ini, values));
+  const std::string after = FileBytes(path);
+  EXPECT_TRUE(after.starts_with(start + "[NET]\r\nOperator=1\r\n")) << after;
+  EXPECT_EQ(after.find("[FILE]"), after.rfind("[FILE]"));
+  EXPECT_EQ(LoadSettings(IniFile(path)), values);
+}
+
 TEST(SettingsKeysTest, SaveStopsAtTheFirstKeyThatCannotBeWritten) {
   TempFolder folder;
   const auto path = folder / "app.ini";
@@ -252,6 +277,77 @@ TEST(SettingsKeysTest, SaveIntoMissingFolderFails) {
   EXPECT_FALSE(SaveSettings(ini, SettingsValues{}));
   EXPECT_FALSE(std::filesystem::exists(folder / "absent"));
   EXPECT_EQ(UnableToWriteMessage(path.string()), "Unable to write to " + path.string());
+}
+
+// The file beside the executable and its copy in the user's configuration folder.
+class SettingsCopyTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Beside() const { return folder / "bin" / "app.ini"; }
+  std::filesystem::path Copy() const { return folder / "config" / "pelicon" / "app.ini"; }
+
+  TempFolder folder;
+};
+
+TEST_F(SettingsCopyTest, AFileThatCanBeWrittenIsSavedWhereItIs) {
+  std::filesystem::create_directory(folder / "bin");
+  IniFile ini(Beside());
+  EXPECT_TRUE(SaveSettingsOrCopy(ini, DistinctValues(), Copy()));
+  EXPECT_EQ(ini.Path(), Beside());
+  EXPECT_EQ(LoadSettings(IniFile(Beside())), DistinctValues());
+  EXPECT_FALSE(std::filesystem::exists(folder / "config"));
+}
+
+#ifndef _WIN32
+// Root writes into any folder, but not into a read-only file system.
+TEST_F(SettingsCopyTest, AFileInAReadOnlyFolderIsSavedWholeAsTheCopy) {
+  std::filesystem::create_directory(folder / "bin");
+  const std::string mine =
+      "\xEF\xBB\xBF; mine\r\n[Window]\r\nLeft=120\r\n[SERVER]\r\nIP=10.0.0.1\r\n";
+  PutFile(Beside(), mine);
+  const test_support::TestMount mount = test_support::TestMount::ReadOnly(folder / "bin");
+  SKIP_UNLESS_MOUNTED(mount);
+
+  IniFile ini(Beside());
+  SettingsValues values = LoadSettings(ini);
+  EXPECT_EQ(values.IP, "10.0.0.1");
+  values.IP = "10.9.8.7";
+  EXPECT_TRUE(SaveSettingsOrCopy(ini, values, Copy()));
+  EXPECT_EQ(ini.Path(), Copy());
+  EXPECT_EQ(FileBytes(Beside()), mine);
+  const std::string copy = FileBytes(Copy());
+  EXPECT_TRUE(copy.starts_with(
+      "\xEF\xBB\xBF; mine\r\n[Window]\r\nLeft=120\r\n[SERVER]\r\nIP=10.9.8.7\r\n"))
+      << copy;
+  EXPECT_EQ(LoadSettings(IniFile(Copy())), values);
+  struct stat info {};
+  ASSERT_EQ(::stat(Copy().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(SettingsCopyTest, ANamedPipeIsNeitherWaitedOnNorReplaced) {
+  std::filesystem::create_directory(folder / "bin");
+  test_support::MakePipe(Beside());
+  const auto [saved, where] = test_support::WithinDeadline(Beside(), [&] {
+    IniFile ini(Beside());
+    const bool ok = SaveSettingsOrCopy(ini, DistinctValues(), Copy());
+    return std::pair(ok, ini.Path());
+  });
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(where, Copy());
+  EXPECT_EQ(LoadSettings(IniFile(Copy())), DistinctValues());
+  EXPECT_TRUE(std::filesystem::is_fifo(Beside()));
+}
+#endif  // read-only mounts, permissions and named pipes are Unix's
+
+TEST_F(SettingsCopyTest, WhenTheCopyCannotBeWrittenEitherTheSaveFails) {
+  PutFile(folder / "config", "a file where the folder would be");
+  IniFile ini(Beside());
+  EXPECT_FALSE(SaveSettingsOrCopy(ini, DistinctValues(), Copy()));
+  EXPECT_EQ(ini.Path(), Copy());
+  EXPECT_FALSE(std::filesystem::exists(folder / "bin"));
+
+  IniFile copy(Copy());
+  EXPECT_FALSE(SaveSettingsOrCopy(copy, DistinctValues(), Copy()));
 }
 
 }  // namespace

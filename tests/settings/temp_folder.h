@@ -6,16 +6,20 @@
 #include <string>
 
 #include "files/atomic_file.h"
-#include "temporary_folder.h"
+#include "files/regular_file.h"
+#include "support/temporary_folder.h"
 
 namespace pelicon::settings {
 
-using TempFolder = test_support::TempFolder;
+class TempFolder : public test_support::TempFolder {
+ public:
+  const std::filesystem::path& Path() const { return path(); }
+};
 
 // The bytes of a file; "<missing>" when it cannot be read.
 inline std::string FileBytes(const std::filesystem::path& path) {
   std::string content;
-  return files::ReadWholeFile(path, &content) ? content : "<missing>";
+  return files::ReadWholeFile(path, &content) == files::ReadStatus::kRead ? content : "<missing>";
 }
 
 inline void PutFile(const std::filesystem::path& path, const std::string& content) {

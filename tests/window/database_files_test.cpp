@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
+#include "app/file_names.h"
+#include "database/load_database.h"
+#include "support/deadline.h"
 #include "window/database_fixture.h"
 
 namespace {
+
+using pelicon::app::FilesystemPath;
 
 const QString kCreated = QStringLiteral("Создан новый файл");
 const QString kNotOpened = QStringLiteral("Файл не открыт");
@@ -40,7 +47,9 @@ TEST_F(DatabaseWindowTest, OpeningAMissingNameStartsANewDatabaseThatTheNextSaveW
   ASSERT_TRUE(Store(9));
   const QString path = Path(QStringLiteral("cars.qvt"));
   dialogs.open_answers = {path};
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();
+  EXPECT_EQ(dialogs.unsaved_questions.size(), 1);
 
   EXPECT_EQ(form->LastDbPath, path);
   EXPECT_EQ(form->FullFileName->text(), path);
@@ -66,6 +75,7 @@ TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
   const QString path = Path(QStringLiteral("cars.qvt"));
   ASSERT_TRUE(QDir().mkpath(path));
   dialogs.open_answers = {path};
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Ошибка открытия файла"));
   EXPECT_EQ(form->DeviceList->Count(), 1u);
@@ -74,6 +84,27 @@ TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
   EXPECT_TRUE(QFileInfo(path).isDir());
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
 }
+
+#ifndef _WIN32  // named pipes are Unix's
+// A named pipe as the remembered database: start-up goes on at once, and no save writes into it.
+TEST_F(DatabaseWindowTest, ANamedPipeAsTheDatabaseNeitherHoldsStartUpNorIsSavedInto) {
+  const QString pipe = Path(QStringLiteral("cars.qvt"));
+  pelicon::test_support::MakePipe(FilesystemPath(pipe));
+  WriteBytes(Path(QStringLiteral("pelicon.ini")), "[FILE]\r\nLastRoziDB=" + pipe.toUtf8() + "\r\n");
+  form.reset();
+  pelicon::test_support::PipeWatchdog watchdog(FilesystemPath(pipe));
+  MakeForm();
+  ShowAndSettle();
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Ошибка открытия файла"));
+  StoreSeven();
+  dialogs.save_answers = {QString()};  // the name is asked for, and the dialog is cancelled
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("cars.qvt")));
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(std::filesystem::is_fifo(FilesystemPath(pipe)));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
+}
+#endif
 
 TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
   const QString path = Path(QStringLiteral("cars.qvt"));
@@ -88,7 +119,10 @@ TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
   form->Delete->click();
   ASSERT_EQ(ListedSerials(), (std::vector<int>{8}));
 
+  // The deletion is in no file: the user lets it go.
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();  // no answer left: cancelled
+  EXPECT_EQ(dialogs.unsaved_questions.size(), 1);
   EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
@@ -112,6 +146,7 @@ TEST_F(DatabaseWindowTest, WithoutAnyNameSaveFailsAndSaveAsWorks) {
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
   // Open with the dialog cancelled says the same as at start-up.
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kDiscard};
   form->Open->click();
   EXPECT_EQ(form->CommandInfo->text(), kNotOpened);
 
@@ -377,6 +412,228 @@ INSTANTIATE_TEST_SUITE_P(
                                        QByteArray("Quorvanta database 1.3\r\nmany records\r\n"),
                                        "Ошибка считывания числа записей"}),
     [](const ::testing::TestParamInfo<NotADatabaseCase>& info) { return info.param.name; });
+
+// A database edited by hand, tabs turned into blanks, with a line that gives no record.
+const QByteArray kHandEdited(
+    "Quorvanta database 1.3\r\n3 records\r\n"
+    "00007: PASSWORD=pass0007; TELNUM=; PIN=1234; PERIODWR=60; PERIODSEND=300; APNAPN=a; APNUSR=; "
+    "APNPWD=; IP=1.2.3.4; PORT=80; USSD=\r\n"
+    "00009: TELNUM=+79001234567\r\n"
+    "00008: PASSWORD=pass0008; TELNUM=; PIN=1234; PERIODWR=60; PERIODSEND=300; APNAPN=a; APNUSR=; "
+    "APNPWD=; IP=1.2.3.4; PORT=80; USSD=;\r\n");
+
+const QString kUnreadLinesQuestion = QStringLiteral(
+    "Файл cars.qvt содержит нераспознанные строки (1). При сохранении базы в этот файл они будут "
+    "потеряны. Сохранить базу в файл cars.qvt?");
+
+TEST_F(DatabaseWindowTest, AFileWithUnreadLinesIsSavedOverOnlyWhenTheUserAgrees) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kHandEdited);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт. Нераспознанных строк: 1"));
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
+
+  // "Нет", from the Save button and from the save that follows a write: nothing is written.
+  form->Save->click();
+  StoreSeven();
+  form->SaveClick();
+  EXPECT_EQ(dialogs.questions, (QStringList{kUnreadLinesQuestion, kUnreadLinesQuestion}));
+  EXPECT_EQ(form->CommandInfo->text(),
+            QStringLiteral("Файл cars.qvt не перезаписан: в нём есть нераспознанные строки. "
+                           "Выберите другой файл командой «Сохранить как...»"));
+  EXPECT_EQ(ReadBytes(path), kHandEdited);
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
+
+  // "Да": written, and no more questions until the file is read again.
+  dialogs.question_answers = {true};
+  form->Save->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+  const QByteArray seven(kSevenDatabase);
+  EXPECT_EQ(ReadBytes(path), kTwoRecords.left(kTwoRecords.indexOf("00007")) +
+                                 seven.mid(seven.indexOf("00007")) +
+                                 kTwoRecords.mid(kTwoRecords.indexOf("00008")));
+  form->Save->click();
+  EXPECT_EQ(dialogs.questions.size(), 3);
+
+  WriteBytes(path, kHandEdited);
+  form->OpenLast->click();
+  form->Save->click();
+  EXPECT_EQ(dialogs.questions.size(), 4);
+  EXPECT_EQ(ReadBytes(path), kHandEdited);
+}
+
+TEST_F(DatabaseWindowTest, SaveAsNamesTheFileWithUnreadLinesToReplaceWithoutAQuestion) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kHandEdited);
+  dialogs.open_answers = {path};
+  form->Open->click();
+
+  dialogs.save_answers = {Path(QStringLiteral("copy.qvt"))};
+  form->SaveAs->click();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("copy.qvt")));
+  EXPECT_EQ(ReadBytes(path), kHandEdited);
+
+  dialogs.open_answers = {path};
+  form->Open->click();
+  dialogs.save_answers = {path};
+  form->SaveAs->click();
+  EXPECT_EQ(dialogs.confirmed, QStringList{path});
+  EXPECT_TRUE(dialogs.questions.isEmpty());
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+  EXPECT_EQ(ReadBytes(path), ReadBytes(Path(QStringLiteral("copy.qvt"))));
+}
+
+// Two programs with one database: each one's save keeps what the other wrote since it last read
+// or wrote the file, and says so.
+TEST_F(DatabaseWindowTest, TwoWindowsOverOneDatabaseKeepEachOthersTrackers) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  ScriptedDialogs other_dialogs;
+  pelicon::app::FormServices services;
+  services.bus = &bus;
+  services.clock = &clock;
+  services.dialogs = &other_dialogs;
+  services.desktop = &desktop;
+  services.ini_file_name = Path(QStringLiteral("other.ini"));
+  TPeliconForm other(services);
+  dialogs.open_answers = {path};
+  form->Open->click();
+  other_dialogs.open_answers = {path};
+  other.Open->click();
+
+  ASSERT_TRUE(Store(401));
+  form->SaveClick();
+  EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
+
+  ASSERT_TRUE(other.StoreDeviceRecord("402", "0000", "secret00", 10, 20, "apn", "", "", "1.1.1.1",
+                                      "80", "", ""));
+  other.List->setCurrentIndex(other.List->model()->index(1, 0));  // tracker 7
+  other.Delete->click();
+  other.SaveClick();
+  EXPECT_EQ(other.CommandInfo->text(),
+            QStringLiteral("Файл cars.qvt успешно сохранён вместе с изменениями, которые внесла в "
+                           "него другая программа"));
+  EXPECT_EQ(other.DisplayLines.size(), 4);  // the header, 8, 401 and 402
+  pelicon::database::DeviceList on_disk;
+  ASSERT_EQ(pelicon::database::LoadDatabase(pelicon::app::FilesystemPath(path), on_disk).code,
+            pelicon::database::LoadCode::kLoaded);
+  ASSERT_EQ(on_disk.Count(), 3u);
+  EXPECT_EQ(on_disk.At(0).SerialNumber, 8);
+  EXPECT_EQ(on_disk.At(1).SerialNumber, 401);
+  EXPECT_EQ(on_disk.At(2).SerialNumber, 402);
+
+  // The first window's next save brings the other's changes into its list.
+  ASSERT_TRUE(Store(403));
+  form->SaveClick();
+  EXPECT_EQ(ListedSerials(), (std::vector<int>{8, 401, 402, 403}));
+  EXPECT_EQ(form->DisplayLines.size(), 5);
+}
+
+const QString kUnsavedQuestion =
+    QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?");
+
+// Closing the window, Open and Open last ask first while the list has changes in no file.
+TEST_F(DatabaseWindowTest, ClosingOrReadingAgainAsksWhileChangesAreInNoFile) {
+  using pelicon::app::UnsavedChoice;
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  const QString ini = Path(QStringLiteral("pelicon.ini"));
+  struct Action {
+    const char* name;
+    bool (*run)(TPeliconForm&);  // false: the window was not closed
+  } const actions[] = {
+      {"close", [](TPeliconForm& f) { return f.close(); }},
+      {"Open", [](TPeliconForm& f) { f.Open->click(); return true; }},
+      {"Open last", [](TPeliconForm& f) { f.OpenLast->click(); return true; }},
+  };
+  struct Answer {
+    UnsavedChoice choice;
+    const char* name;
+  } const answers[] = {
+      {UnsavedChoice::kSave, "save"}, {UnsavedChoice::kDiscard, "don't save"},
+      {UnsavedChoice::kCancel, "cancel"}};
+  for (const Action& action : actions) {
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(std::string(action.name) + ", " + answer.name);
+      form.reset();
+      QFile::remove(ini);
+      WriteBytes(path, kTwoRecords);
+      MakeForm();
+      ShowAndSettle();  // the start-up open dialog is cancelled
+      dialogs.open_answers = {path};
+      form->Open->click();
+      ASSERT_TRUE(Store(9));
+      dialogs.unsaved_questions.clear();
+      dialogs.open_starts.clear();
+      dialogs.unsaved_answers = {answer.choice};
+
+      const bool closed = action.run(*form);
+      EXPECT_EQ(dialogs.unsaved_questions, QStringList{kUnsavedQuestion});
+      const bool goes_on = answer.choice != UnsavedChoice::kCancel;
+      const bool saved = answer.choice == UnsavedChoice::kSave;
+      EXPECT_EQ(ReadBytes(path).contains("00009:"), saved);
+      if (std::string_view(action.name) == "close") {
+        EXPECT_EQ(closed, goes_on);
+        EXPECT_EQ(form->isVisible(), !goes_on);
+      } else {
+        // The file is read again; the open dialog (cancelled) is shown first.
+        EXPECT_EQ(dialogs.open_starts.size(),
+                  std::string_view(action.name) == "Open" && goes_on ? 1 : 0);
+      }
+      if (!goes_on) {
+        EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8, 9}));
+        EXPECT_TRUE(form->DeviceList->HasUnsavedChanges());
+      } else if (std::string_view(action.name) != "close") {
+        EXPECT_EQ(ListedSerials(), saved ? (std::vector<int>{7, 8, 9}) : (std::vector<int>{7, 8}));
+        EXPECT_FALSE(form->DeviceList->HasUnsavedChanges());
+      }
+      // Nothing is saved while the window stays: the settings only when it is destroyed.
+      EXPECT_FALSE(QFile::exists(ini));
+    }
+  }
+}
+
+TEST_F(DatabaseWindowTest, NothingIsAskedWhenEveryChangeIsInTheFile) {
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  WriteBytes(path, kTwoRecords);
+  ShowAndSettle();
+  dialogs.open_answers = {path};
+  form->Open->click();
+  form->OpenLast->click();
+  ASSERT_TRUE(Store(9));
+  form->Save->click();
+  Select(1);
+  form->Delete->click();
+  form->Save->click();
+  form->Open->click();
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(dialogs.unsaved_questions.isEmpty());
+}
+
+// With no file open, saving from the question names a file first; a save that does not happen
+// keeps everything as it was.
+TEST_F(DatabaseWindowTest, SavingFromTheQuestionWithoutAFileNamesOneFirst) {
+  ShowAndSettle();  // no file: the start-up open dialog is cancelled
+  ASSERT_TRUE(Store(9));
+  const QString unreachable = Path(QStringLiteral("missing/cars.qvt"));
+  const QString path = Path(QStringLiteral("cars.qvt"));
+  dialogs.save_answers = {QString(), unreachable};
+  dialogs.unsaved_answers = {pelicon::app::UnsavedChoice::kSave, pelicon::app::UnsavedChoice::kSave};
+  EXPECT_FALSE(form->close());  // the save dialog cancelled
+  EXPECT_FALSE(form->close());  // a folder that is not there
+  EXPECT_EQ(dialogs.save_starts.size(), 2);
+  EXPECT_EQ(form->CommandInfo->text(), kSaveFailed);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(ListedSerials(), std::vector<int>{9});
+  EXPECT_TRUE(form->DeviceList->HasUnsavedChanges());
+
+  // Saved elsewhere, the window closes without a question.
+  dialogs.save_answers = {path};
+  form->SaveAs->click();
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(dialogs.unsaved_questions.size(), 2);
+  EXPECT_TRUE(ReadBytes(path).contains("00009:"));
+}
 
 TEST_F(DatabaseWindowTest, FullListRefusesANewTrackerAndTheSaveStillSaysSo) {
   dialogs.open_answers = {Path(QStringLiteral("big.qvt"))};

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "database/device_list.h"
 
 #include "window/form_fixture.h"
 #include "window/typing.h"
@@ -397,6 +400,67 @@ TEST_F(FieldRules, TheFoldedOutWindowStaysOnItsScreen) {
   } else {
     EXPECT_EQ(frame.left(), room.left());  // wider than the screen: its left part stays in view
   }
+}
+
+// Whether a control lies, at least in part, outside the folded window.
+bool OutsideTheFoldedWindow(const TPeliconForm& form, const QWidget* control) {
+  const QRect place(control->mapTo(&form, QPoint(0, 0)), control->size());
+  return !QRect(0, 0, 292, 565).contains(place);
+}
+
+// Presses Tab `presses` times from the control that has the focus and, at every control reached,
+// Down, Down and Delete, as a user looking for the list would; gives the controls reached.
+QList<QWidget*> TabAndDelete(int presses) {
+  QList<QWidget*> reached;
+  for (int i = 0; i < presses && QApplication::focusWidget(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.push_back(QApplication::focusWidget());
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Delete}) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+  }
+  return reached;
+}
+
+TEST_F(FieldRules, WhatTheFoldedWindowHidesTakesNoFocusAndNoKeys) {
+  const auto fill_list = [this] {
+    for (int serial : {7, 8, 9}) {
+      pelicon::database::RecordValues values;
+      values.SerialNumber = serial;
+      values.ServerPassword = "secret00";
+      form->DeviceList->PutRecord(values);
+    }
+    form->ShowClick();
+  };
+  fill_list();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+  // Folded: whatever is outside the window is out of reach of the mouse and the keyboard.
+  for (QWidget* control : form->findChildren<QWidget*>()) {
+    if (control->parentWidget() == form.get() && OutsideTheFoldedWindow(*form, control)) {
+      EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+    }
+  }
+  form->Save->setFocus();
+  for (QWidget* reached : TabAndDelete(60)) {
+    EXPECT_FALSE(OutsideTheFoldedWindow(*form, reached)) << reached->objectName().toStdString();
+  }
+  EXPECT_EQ(form->DeviceList->Count(), 3u);
+
+  // Folded out, the same keys reach the list.
+  QTest::mouseClick(form->ButtonTog, Qt::LeftButton);
+  form->Save->setFocus();
+  EXPECT_TRUE(TabAndDelete(60).contains(form->List));
+  EXPECT_LT(form->DeviceList->Count(), 3u);
+
+  // Folded again, the list gives up the focus it had.
+  fill_list();
+  form->List->setFocus();
+  QTest::mouseClick(form->ButtonTog, Qt::LeftButton);
+  EXPECT_FALSE(OutsideTheFoldedWindow(*form, QApplication::focusWidget()));
+  TabAndDelete(60);
+  EXPECT_EQ(form->DeviceList->Count(), 3u);
 }
 
 TEST_F(FieldRules, RadioButtonsAreExclusiveWithinTheirInput) {

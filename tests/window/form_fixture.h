@@ -29,14 +29,35 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
     confirmed.push_back(path);
     return replace_answer;
   }
-  void ErrorBox(const QString& text) override { errors.push_back(text); }
+  bool Question(const QString& text) override {
+    questions.push_back(text);
+    if (question_answers.empty()) return false;
+    const bool answer = question_answers.front();
+    question_answers.pop_front();
+    return answer;
+  }
+  pelicon::app::UnsavedChoice AskUnsavedChanges(const QString& text) override {
+    unsaved_questions.push_back(text);
+    if (unsaved_answers.empty()) return pelicon::app::UnsavedChoice::kCancel;
+    const pelicon::app::UnsavedChoice answer = unsaved_answers.front();
+    unsaved_answers.pop_front();
+    return answer;
+  }
+  void ErrorBox(const QString& text) override {
+    errors.push_back(text);
+    if (on_error) on_error();  // what the window shows behind the box
+  }
 
   // Answers in order; a null text or no answer left means the user cancels.
   std::deque<QString> open_answers;
   std::deque<QString> save_answers;
   bool replace_answer = true;
+  std::deque<bool> question_answers;  // none left: "Нет"
+  std::deque<pelicon::app::UnsavedChoice> unsaved_answers;  // none left: "Отмена"
+  QStringList unsaved_questions;
   std::function<void()> on_save;
-  QStringList open_starts, save_starts, confirmed, errors;
+  std::function<void()> on_error;
+  QStringList open_starts, save_starts, confirmed, questions, errors;
 
  private:
   static std::optional<QString> Next(std::deque<QString>& answers) {
@@ -71,7 +92,9 @@ class FormFixture : public ::testing::Test {
     services.clock = &clock;
     services.dialogs = &dialogs;
     services.desktop = &desktop;
-    services.ini_file_name = folder.filePath(QStringLiteral("pelicon.ini"));
+    services.ini_file_name =
+        ini_file_name.isEmpty() ? folder.filePath(QStringLiteral("pelicon.ini")) : ini_file_name;
+    services.ini_copy_file_name = ini_copy_file_name;
     form = std::make_unique<TPeliconForm>(services);
   }
 
@@ -83,6 +106,10 @@ class FormFixture : public ::testing::Test {
   }
 
   QTemporaryDir folder;
+  // The settings file (empty: pelicon.ini in the folder) and its copy (empty: none) of the windows
+  // MakeForm makes.
+  QString ini_file_name;
+  QString ini_copy_file_name;
   pelicon::sim::SimBus bus;
   bool use_system_bus = false;  // the window's own devices (and watchers) instead of `bus`
   pelicon::device::VirtualClock clock;

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <map>
+#include <string>
 
 #include "app/field_guards.h"
 #include "app/page_control.h"
@@ -371,6 +372,30 @@ TEST_F(FormFixture, ControlsHaveTheirFontSizesAndColours) {
     const QColor expected = look.color.isValid() ? look.color : system.color(look.role);
     EXPECT_EQ(widget->palette().color(QPalette::Active, look.role), expected);
   }
+}
+
+// Counts the font changes that reach line edits while it lives.
+class LineEditFontChanges final : public QObject {
+ public:
+  LineEditFontChanges() { QCoreApplication::instance()->installEventFilter(this); }
+  ~LineEditFontChanges() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FontChange && qobject_cast<QLineEdit*>(watched)) {
+      ++changes[watched->objectName().toStdString()];
+    }
+    return false;
+  }
+  std::map<std::string, int> changes;
+};
+
+TEST_F(FormFixture, EachFieldIsLaidOutInTheFontItKeeps) {
+  LineEditFontChanges seen;
+  MakeForm();
+  // Only a field with a size of its own changes font once it is made (it is made in the font of
+  // its panel); the others never do, however the form resource builds them. The application's
+  // font, which a field lays out its empty text in first, is the form's only while it is built.
+  EXPECT_EQ(seen.changes, (std::map<std::string, int>{{"PIN", 1}}));
+  EXPECT_NE(QApplication::font().family(), form->font().family());
 }
 
 TEST_F(FormFixture, PanelsShowTheWindowColour) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <filesystem>
@@ -11,8 +12,12 @@
 #include <string_view>
 
 #include "app/app_setup.h"
-#include "full_disk.h"
+#include "app/file_names.h"
+#include "app/qt_text.h"
+#include "support/full_disk.h"
 #include "settings/ini_file.h"
+#include "support/deadline.h"
+#include "support/test_mount.h"
 #include "text/cp1251.h"
 #include "window/form_fixture.h"
 
@@ -374,5 +379,93 @@ TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses
   EXPECT_FALSE(QFile::exists(folder.filePath(U("missing"))));
   if (!full_disk) GTEST_SKIP() << kNoFullDisk;
 }
+
+// A database path that code page 1251 cannot carry is kept whole and reopened at the next start.
+TEST_F(SettingsFile, ADatabasePathTheCodePageCannotCarryIsReopenedNextTime) {
+  ASSERT_TRUE(QDir().mkpath(folder.filePath(U("车队"))));
+  const QString path = folder.filePath(U("车队/cars.qvt"));
+  dialogs.open_answers = {path};
+  StartWith(std::nullopt);
+  EXPECT_EQ(form->CommandInfo->text(), U("Создан новый файл"));
+  form->Save->click();
+  ASSERT_EQ(form->CommandInfo->text(), U("Файл cars.qvt успешно сохранён"));
+  Close();
+  const pelicon::settings::IniFile ini(std::filesystem::path(IniPath().toStdU16String()));
+  EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDB"), pelicon::app::ToCp1251(folder.path()) + "//cars.qvt");
+  EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDBUtf8"), path.toStdString());
+
+  MakeForm();
+  ShowAndSettle();
+  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->CommandInfo->text(), U("Файл cars.qvt открыт"));
+  EXPECT_EQ(dialogs.open_starts.size(), 1) << "no open dialog at the second start";
+}
+
+// The settings file beside the executable, and its copy in the user's configuration folder.
+class SettingsCopy : public SettingsFile {
+ protected:
+  void SetUp() override {
+    SettingsFile::SetUp();
+    form.reset();
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(U("bin"))));
+    ini_file_name = folder.filePath(U("bin/pelicon.ini"));
+    ini_copy_file_name = folder.filePath(U("config/pelicon/pelicon.ini"));
+  }
+
+  static std::string Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<no file>";
+  }
+
+  // Starts, changes the server address and closes the window: the settings cannot be written
+  // where they were read, so they go to the copy; the next start reads the copy.
+  void ChangeAndStartAgain() {
+    form->ip->setText(U("10.9.8.7"));
+    Close();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(U("\n")).toStdString();
+    MakeForm();
+    ShowAndSettle();
+    EXPECT_EQ(form->IniFileName, ini_copy_file_name);
+    EXPECT_EQ(form->ip->text(), U("10.9.8.7"));
+  }
+};
+
+#ifndef _WIN32  // read-only mounts are Unix's
+// Root writes into any folder, but not into a read-only file system.
+TEST_F(SettingsCopy, AFileInAReadOnlyFolderIsReadAndSavedAsTheCopy) {
+  const std::string mine = WindowsFile("; mine\n[SERVER]\nIP=10.0.0.1\n");
+  {
+    QFile file(ini_file_name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mine.data(), static_cast<qint64>(mine.size()));
+  }
+  const auto mount = pelicon::test_support::TestMount::ReadOnly(
+      pelicon::app::FilesystemPath(folder.filePath(U("bin"))));
+  SKIP_UNLESS_MOUNTED(mount);
+  MakeForm();
+  ShowAndSettle();
+  EXPECT_EQ(form->IniFileName, ini_file_name);
+  EXPECT_EQ(form->ip->text(), U("10.0.0.1"));
+
+  ChangeAndStartAgain();
+  EXPECT_EQ(Bytes(ini_file_name), mine);
+  EXPECT_TRUE(Bytes(ini_copy_file_name).starts_with(WindowsFile("; mine\n[SERVER]\nIP=10.9.8.7\n")));
+}
+#endif
+
+#ifndef _WIN32  // named pipes are Unix's
+TEST_F(SettingsCopy, ANamedPipeIsNeitherWaitedOnNorReplaced) {
+  const std::filesystem::path pipe = pelicon::app::FilesystemPath(ini_file_name);
+  pelicon::test_support::MakePipe(pipe);
+  pelicon::test_support::PipeWatchdog watchdog(pipe);
+  MakeForm();
+  ShowAndSettle();
+  EXPECT_EQ(form->ip->text(), U("192.0.2.10"));
+
+  ChangeAndStartAgain();
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+#endif
 
 }  // namespace

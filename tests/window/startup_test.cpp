@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Main.h"
@@ -20,23 +23,40 @@ TEST_F(FormFixture, StartsWithTitleCaptionAndNoTracker) {
 
 struct IniCase {
   const char* executable;
-  bool writable;
-  const char* expected;
+  const char* beside;
+  const char* copy;
 };
 
 TEST(IniLocationTest, NamedAfterTheExecutableOnly) {
   const IniCase cases[] = {
-      {"/home/tech/.local/bin/pelicon", true, "/home/tech/.local/bin/pelicon.ini"},
-      {"/opt/pelicon-1.6/pelicon", true, "/opt/pelicon-1.6/pelicon.ini"},
-      {"C:/Program Files/Pelicon.v1/app.exe", true, "C:/Program Files/Pelicon.v1/app.ini"},
-      {"/usr/bin/pelicon", false, "/root/.config/pelicon/pelicon.ini"},
+      {"/home/tech/.local/bin/pelicon", "/home/tech/.local/bin/pelicon.ini",
+       "/root/.config/pelicon/pelicon.ini"},
+      {"/opt/pelicon-1.6/pelicon", "/opt/pelicon-1.6/pelicon.ini",
+       "/root/.config/pelicon/pelicon.ini"},
+      {"C:/Program Files/Pelicon.v1/app.exe", "C:/Program Files/Pelicon.v1/app.ini",
+       "/root/.config/pelicon/app.ini"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pelicon::app::IniFileNameFor(QString::fromUtf8(c.executable), c.writable,
-                                           QStringLiteral("/root/.config/pelicon")),
-              QString::fromUtf8(c.expected))
-        << c.executable;
+    const pelicon::app::IniLocations found = pelicon::app::IniLocationsFor(
+        QString::fromUtf8(c.executable), QStringLiteral("/root/.config/pelicon"));
+    EXPECT_EQ(found.beside, QString::fromUtf8(c.beside)) << c.executable;
+    EXPECT_EQ(found.copy, QString::fromUtf8(c.copy)) << c.executable;
   }
+}
+
+// The file beside the executable is read until a copy has been saved in the configuration folder.
+TEST(IniLocationTest, TheCopyWinsOnceItExists) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const pelicon::app::IniLocations places{folder.filePath(QStringLiteral("pelicon.ini")),
+                                          folder.filePath(QStringLiteral("config/pelicon.ini"))};
+  EXPECT_EQ(pelicon::app::IniFileToRead(places), places.beside);
+  QFile(places.beside).open(QIODevice::WriteOnly);
+  EXPECT_EQ(pelicon::app::IniFileToRead(places), places.beside);
+  ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("config"))));
+  QFile(places.copy).open(QIODevice::WriteOnly);
+  EXPECT_EQ(pelicon::app::IniFileToRead(places), places.copy);
+  EXPECT_EQ(pelicon::app::IniFileToRead({places.beside, QString()}), places.beside);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Where writes fail as on a full disk: /dev/full on Linux. Windows has no such device: there, a
-// small file system filled up while the tests run (tests/full_disk.sh), named by PELICON_FULL_DISK,
+// small file system filled up while the tests run (tests/support/full_disk.sh), named by PELICON_FULL_DISK,
 // when one could be mounted.
 
 #include <cstdlib>
@@ -22,4 +22,4 @@ inline std::optional<std::filesystem::path> FullDiskFile([[maybe_unused]] std::s
 }
 
 inline constexpr const char* kNoFullDisk =
-    "no full disk: tests/full_disk.sh could not mount one (it needs root)";
+    "no full disk: tests/support/full_disk.sh could not mount one (it needs root)";

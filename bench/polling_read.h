@@ -1,15 +1,14 @@
 #pragma once
-// A read with a time-out over a device call that hands over at once whatever has arrived: poll until
-// the bytes are there or the time is up. The pause after an empty poll starts short, so that a reply
-// on its way is taken at once, and grows, so that waiting on a silent device does not keep a
-// processor core busy.
+// The libftdi1 driver's former read, kept as the reference its waiting is measured against: over a
+// device call that hands over at once whatever has arrived, poll until the bytes are there or the
+// time is up, pausing 1, 2, 4, 8, then 10 ms after each empty poll.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 
-namespace pelicon::drivers {
+namespace pelicon::bench {
 
 constexpr std::chrono::milliseconds kFirstPollPause{1};
 constexpr std::chrono::milliseconds kLongestPollPause{10};
@@ -39,4 +38,4 @@ std::int64_t ReadUntil(ReadSome&& read_some, unsigned char* buffer, std::uint32_
   return received;
 }
 
-}  // namespace pelicon::drivers
+}  // namespace pelicon::bench
