@@ -26,9 +26,12 @@ using namespace pelicon;
 
 void Fill(database::DeviceList& list, int records) {
   for (int i = 1; i <= records; ++i) {
+    using text::Cp1251String;
     const auto stored = database::StoreDeviceRecord(
-        list, std::to_string(i), "1234", "kT4mZ9qw", 30, 120, "internet.beeline.ru", "beeline",
-        "vortlan", "192.0.2.10", "2225", "+79990001122", "*102#");
+        list, Cp1251String(std::to_string(i)), Cp1251String("1234"), Cp1251String("kT4mZ9qw"), 30,
+        120, Cp1251String("internet.beeline.ru"), Cp1251String("beeline"), Cp1251String("vortlan"),
+        Cp1251String("192.0.2.10"), Cp1251String("2225"), Cp1251String("+79990001122"),
+        Cp1251String("*102#"));
     if (stored.outcome != database::StoreOutcome::kAdded) std::abort();
   }
 }
@@ -48,7 +51,7 @@ Parts Cycle(const std::filesystem::path& file, int runs) {
     const double t1 = bench::WallSeconds();
     const auto lines = database::DisplayLines(list);
     const double t2 = bench::WallSeconds();
-    database::SaveDatabase(list, file, file.filename().string());
+    database::SaveDatabase(list, file, text::Cp1251String(file.filename().string()));
     const double t3 = bench::WallSeconds();
     if (lines.size() != list.Count() + 1) std::abort();
     best.load = std::min(best.load, t1 - t0);
@@ -78,7 +81,8 @@ Times SaveTimes(const database::DeviceList& list, const std::filesystem::path& f
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const double t0 = bench::WallSeconds();
-    const auto saved = database::SaveDatabase(list, folder / "flushed.qvt", "flushed.qvt");
+    const auto saved =
+        database::SaveDatabase(list, folder / "flushed.qvt", text::Cp1251String("flushed.qvt"));
     times.push_back(bench::WallSeconds() - t0);
     if (saved.code != database::SaveCode::kSaved) std::abort();
   }
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
     const auto file = folder / ("bench-" + std::to_string(records) + ".qvt");
     database::DeviceList list;
     Fill(list, records);
-    database::SaveDatabase(list, file, file.filename().string());
+    database::SaveDatabase(list, file, text::Cp1251String(file.filename().string()));
     const Parts parts = Cycle(file, 50);
     const double seconds = parts.total();
     results.emplace_back(records, seconds);

@@ -17,20 +17,22 @@ using namespace pelicon;
 
 class QuietFeedback final : public device::Feedback {
  public:
-  void SetStatus(const std::string&) override {}
+  void SetStatus(const text::Cp1251String&) override {}
   void SetStatusColor(device::StatusColor) override {}
   void SetStatusPointSize(int) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const std::string&) override {}
+  void ErrorBox(const text::Cp1251String&) override {}
 };
 
 class Window final : public device::WriteHost {
  public:
-  device::TrackerFields Fields() override { return fields; }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
+  config::TrackerFields Fields() override { return fields; }
+  void SetServerPassword(const text::Cp1251String& password) override {
+    fields.server_password = password;
+  }
   void EnableWrite(bool) override {}
-  bool RecordDevice(const device::TrackerFields&) override { return true; }
-  device::TrackerFields fields;
+  bool RecordDevice(const config::TrackerFields&) override { return true; }
+  config::TrackerFields fields;
 };
 
 struct Measured {
@@ -69,16 +71,16 @@ int main() {
   constexpr int kRuns = 2000;
 
   bench::Header();
-  device::TrackerFields read_fields;
+  config::TrackerFields read_fields;
   const Measured read = Measure(tracker, kRuns, [&] {
-    read_fields = device::TrackerFields();
+    read_fields = config::TrackerFields();
     device::ReadConfiguration(link, clock, feedback, read_fields);
   });
   Print("full read, firmware 3.6", read);
 
   Window window;
   window.fields = read_fields;
-  window.fields.SerNum = "00042";
+  window.fields.serial_number = text::Cp1251("00042");
   const Measured write = Measure(tracker, kRuns, [&] {
     device::WriteConfiguration(link, clock, feedback, window, 36);
   });

@@ -127,12 +127,15 @@ std::string Stages(const Probe& probe) {
 void WriteDatabase(const fs::path& path, int records) {
   database::DeviceList list;
   for (int i = 1; i <= records; ++i) {
+    using text::Cp1251String;
     const auto stored = database::StoreDeviceRecord(
-        list, std::to_string(10000 + i), "1234", "kT4mZ9qw", 30, 120, "internet.beeline.ru",
-        "beeline", "vortlan", "192.0.2.10", "2225", "+79990001122", "*102#");
+        list, Cp1251String(std::to_string(10000 + i)), Cp1251String("1234"),
+        Cp1251String("kT4mZ9qw"), 30, 120, Cp1251String("internet.beeline.ru"),
+        Cp1251String("beeline"), Cp1251String("vortlan"), Cp1251String("192.0.2.10"),
+        Cp1251String("2225"), Cp1251String("+79990001122"), Cp1251String("*102#"));
     if (stored.outcome != database::StoreOutcome::kAdded) std::abort();
   }
-  database::SaveDatabase(list, path, path.filename().string());
+  database::SaveDatabase(list, path, text::Cp1251String(path.filename().string()));
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ void ReportCpu(const std::string& what, double cpu_s, double wall_s) {
 // Keeps the last status line, to tell how the read ended.
 class StatusFeedback final : public device::Feedback {
  public:
-  void SetStatus(const std::string& text) override { status = text; }
+  void SetStatus(const text::Cp1251String& text) override { status = text.bytes(); }
   void SetStatusColor(device::StatusColor) override {}
   void SetStatusPointSize(int) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const std::string&) override {}
+  void ErrorBox(const text::Cp1251String&) override {}
   std::string status;
 };
 
@@ -90,7 +90,7 @@ void SimulatorEndpoint() {
   link.SetTarget(kSerial);
   device::SteadyClock clock;
   StatusFeedback feedback;
-  device::TrackerFields fields;
+  config::TrackerFields fields;
 
   const double wall0 = bench::WallSeconds();
   const double cpu0 = bench::CpuSeconds();

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 return true;
               });
   const SettingsValues values = LoadSettings(ini);
-  if (values.IP.size() > kMaxValueLength) __builtin_trap();
+  if (values.tracker.Text(pelicon::config::SettingId::kServerAddress).size() > kMaxValueLength) {
+    __builtin_trap();
+  }
   ini.WriteString("DEVICE", "PeriodDef", "5");
   if (ini.ReadString("DEVICE", "PeriodDef", "") != "5") __builtin_trap();
   return 0;

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace pelicon::device;
+using pelicon::config::TrackerFields;
 
 // A device that answers each read with the next piece of the fuzz input.
 class ReplayPort final : public FtdiPort {
@@ -72,11 +73,11 @@ class ReplayBus final : public FtdiBus {
 
 class QuietFeedback final : public Feedback {
  public:
-  void SetStatus(const std::string&) override {}
+  void SetStatus(const pelicon::text::Cp1251String&) override {}
   void SetStatusColor(StatusColor) override {}
   void SetStatusPointSize(int) override {}
   void Tone(std::uint32_t, std::uint32_t) override {}
-  void ErrorBox(const std::string&) override {}
+  void ErrorBox(const pelicon::text::Cp1251String&) override {}
 };
 
 }  // namespace
@@ -99,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QuietFeedback feedback;
   TrackerFields fields;
   ReadConfiguration(link, clock, feedback, fields);
-  if (fields.ip.size() > 19 || fields.Apn.size() > 29 || fields.PIN.size() > 4 ||
-      fields.TelNum.size() > 19 || fields.Edit6.size() > 8) {
+  if (fields.server_address.size() > 19 || fields.apn.size() > 29 || fields.pin.size() > 4 ||
+      fields.phone.size() > 19 || fields.server_password.size() > 8) {
     __builtin_trap();
   }
   return 0;

@@ -131,7 +131,7 @@ void TPeliconForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TPeliconForm::SetStatus(const std::string& text) {
+void TPeliconForm::SetStatus(const pelicon::text::Cp1251String& text) {
   CommandInfo->setText(pelicon::app::FromCp1251(text));
   // A device operation keeps the event loop waiting; the status line is painted at once so that
   // the technician sees how far it has got.
@@ -153,6 +153,6 @@ void TPeliconForm::SetStatusPointSize(int points) {
 
 void TPeliconForm::Tone(std::uint32_t hz, std::uint32_t ms) { desktop_->Tone(hz, ms); }
 
-void TPeliconForm::ErrorBox(const std::string& text) {
+void TPeliconForm::ErrorBox(const pelicon::text::Cp1251String& text) {
   dialogs_->ErrorBox(pelicon::app::FromCp1251(text));
 }

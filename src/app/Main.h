@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/database_name.h"
 #include "app/device_watch.h"
 #include "app/services.h"
+#include "config/tracker_fields.h"
 #include "database/file_stamp.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
 #include "ui_Main.h"
 
@@ -51,8 +52,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool Expanded = false;
   // The lines of the database list (line 0 is the column header).
   QStringList DisplayLines;
-  // Full path of the current database file.
-  QString LastDbPath;
+  // The current database file: its full path (LastDbPath), whether it is chosen, remembered or
+  // shown, and the captions that name it.
+  pelicon::app::DatabaseName DbName;
   // The USB link: DeviceHandle, BytesTransferred and CommandText live in it.
   pelicon::device::Link link;
   // The settings file, and its copy in the user's configuration folder, which is written when the
@@ -81,14 +83,15 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void WriteMethodChange();
   // Enables the controls the firmware version supports.
   void ApplyVersionGates();
-  // Adds or replaces the tracker's record and refreshes the list (texts in code page 1251). False
-  // when the serial-number text is not an integer.
-  bool StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
-                         const std::string& ServerPassword, std::int32_t PeriodWrite,
-                         std::int32_t PeriodSend, const std::string& ApnName,
-                         const std::string& ApnUser, const std::string& ApnPassword,
-                         const std::string& ServerIp, const std::string& ServerPort,
-                         const std::string& TelNumber, const std::string& UssdCode);
+  // Adds or replaces the tracker's record and refreshes the list. False when the serial-number
+  // text is not an integer.
+  bool StoreDeviceRecord(
+      const pelicon::text::Cp1251String& SerialText, const pelicon::text::Cp1251String& Pin,
+      const pelicon::text::Cp1251String& ServerPassword, std::int32_t PeriodWrite,
+      std::int32_t PeriodSend, const pelicon::text::Cp1251String& ApnName,
+      const pelicon::text::Cp1251String& ApnUser, const pelicon::text::Cp1251String& ApnPassword,
+      const pelicon::text::Cp1251String& ServerIp, const pelicon::text::Cp1251String& ServerPort,
+      const pelicon::text::Cp1251String& TelNumber, const pelicon::text::Cp1251String& UssdCode);
 
   // --- Field editing rules -----------------------------------------------------------------------
   bool EditKeyPress(QObject* Sender, QChar Key);  // false: the key is rejected
@@ -122,6 +125,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void ListClick();
   void ShowClick();
   bool ChooseDatabaseToOpen();
+  // The last database of the settings file becomes current: OpenLast names it, and it is shown
+  // once it loads.
+  void RememberDatabase(const QString& path);
+  // DbFileName, OpenLast and FullFileName as DbName says.
+  void ShowDatabaseName();
   bool ChooseDatabaseToSave();
   // Before the list is closed or read again: while it has changes that are in no file, asks
   // whether to save them. False when the user cancels or the save fails: nothing is to change.
@@ -148,9 +156,9 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   QString StoreRefusal;
 
   // --- Window fields as the device operations see them ------------------------------------------
-  pelicon::device::TrackerFields ReadFields() const;
+  pelicon::config::TrackerFields ReadFields() const;
   // Writes back only what differs, so change handlers fire exactly when a text really changes.
-  void ApplyFields(const pelicon::device::TrackerFields& fields);
+  void ApplyFields(const pelicon::config::TrackerFields& fields);
 
   pelicon::app::Dialogs& dialogs() { return *dialogs_; }
   pelicon::app::Desktop& desktop() { return *desktop_; }
@@ -169,11 +177,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
 
  private:
   // pelicon::device::Feedback: the status line, tones and the error box.
-  void SetStatus(const std::string& text) override;
+  void SetStatus(const pelicon::text::Cp1251String& text) override;
   void SetStatusColor(pelicon::device::StatusColor color) override;
   void SetStatusPointSize(int points) override;
   void Tone(std::uint32_t hz, std::uint32_t ms) override;
-  void ErrorBox(const std::string& text) override;
+  void ErrorBox(const pelicon::text::Cp1251String& text) override;
 
   // Each group of handlers connects its own controls.
   void WireFieldRules();

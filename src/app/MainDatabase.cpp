@@ -17,7 +17,6 @@
 #include "database/save_database.h"
 
 namespace db = pelicon::database;
-using pelicon::app::FileNameOf;
 using pelicon::app::FilesystemPath;
 using pelicon::app::FromCp1251;
 using pelicon::app::ToCp1251;
@@ -25,11 +24,6 @@ using pelicon::app::ToCp1251;
 namespace {
 
 const QString kNoSerial = QStringLiteral("-----");
-
-// A name chosen in a dialog becomes a database path: ".qvt" is added when it holds no "." at all.
-QString DatabasePathOf(const QString& chosen) {
-  return chosen.contains(u'.') ? chosen : chosen + QStringLiteral(".qvt");
-}
 
 pelicon::app::DisplayLinesModel& ListModel(QListView& list) {
   return *static_cast<pelicon::app::DisplayLinesModel*>(list.model());
@@ -57,11 +51,12 @@ QString FullListRefusal(const QString& serial) {
 
 // Takes a confirmed name as the current database and shows it in the captions that follow it.
 void AdoptDatabaseName(TPeliconForm& form, const QString& chosen) {
-  form.LastDbPath = DatabasePathOf(chosen);
-  form.FullFileName->setText(form.LastDbPath);
-  form.DbFileName->setText(FileNameOf(form.LastDbPath));
-  form.OpenLast->setText(QStringLiteral("Открыть: ") + form.DbFileName->text());
+  form.DbName.Adopt(chosen);
+  form.ShowDatabaseName();
 }
+
+// The Save button names the file a save writes.
+void ShowSaveCaption(TPeliconForm& form) { form.Save->setText(form.DbName.SaveCaption()); }
 
 enum class SaveChoice {
   kCancelled,        // the current name stays and is written
@@ -74,13 +69,13 @@ enum class SaveChoice {
 SaveChoice AskDatabaseToSave(TPeliconForm& form) {
   const std::optional<QString> chosen = form.dialogs().ChooseSaveFile(form.SaveDialogName);
   if (!chosen || chosen->isEmpty()) return SaveChoice::kCancelled;
-  const QString path = DatabasePathOf(*chosen);
+  const QString path = pelicon::app::DatabasePathOf(*chosen);
   if (QFileInfo::exists(path) && !form.dialogs().ConfirmReplace(path)) {
     return SaveChoice::kReplaceDeclined;
   }
   form.SaveDialogName = *chosen;
   AdoptDatabaseName(form, *chosen);
-  form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
+  ShowSaveCaption(form);
   // The user has named this file to be written, so whatever it holds now may be replaced.
   form.DbNotADatabase = false;
   form.DbUnreadLines = 0;
@@ -91,14 +86,15 @@ SaveChoice AskDatabaseToSave(TPeliconForm& form) {
 // The current file is there but could not be read (no permission, a folder): it is no new
 // database, and no save may replace it.
 bool ExistsUnreadable(const TPeliconForm& form, db::LoadCode code) {
-  return code == db::LoadCode::kCannotOpen && !form.LastDbPath.isEmpty() &&
-         QFileInfo::exists(form.LastDbPath);
+  return code == db::LoadCode::kCannotOpen && !form.DbName.LastDbPath().isEmpty() &&
+         QFileInfo::exists(form.DbName.LastDbPath());
 }
 
 // Reads the current database file into the list. A file that turns out not to be a database is
 // remembered, so that no save replaces it by mistake.
 db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
-  const db::LoadResult result = db::LoadDatabase(FilesystemPath(form.LastDbPath), *form.DeviceList);
+  const db::LoadResult result =
+      db::LoadDatabase(FilesystemPath(form.DbName.LastDbPath()), *form.DeviceList);
   form.DbNotADatabase = db::IsNotADatabase(result.code) || ExistsUnreadable(form, result.code);
   form.DbUnreadLines = result.unread_lines;
   if (result.code == db::LoadCode::kLoaded) {
@@ -112,21 +108,21 @@ db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
 
 // The loaded file is the database now.
 void ReportOpened(TPeliconForm& form) {
-  QString message = QStringLiteral("Файл ") + form.DbFileName->text() + QStringLiteral(" открыт");
+  QString message = QStringLiteral("Файл ") + form.DbName.Caption() + QStringLiteral(" открыт");
   if (form.DbUnreadLines > 0) {
     message += QStringLiteral(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
   }
   form.CommandInfo->setText(message);
-  form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
+  ShowSaveCaption(form);
 }
 
 // The file could not be opened, normally because it does not exist yet: a new, empty database
 // starts under its name and reaches the disk with the next save.
 void StartNewDatabase(TPeliconForm& form) {
-  form.Save->setText(QStringLiteral("Сохранить ") + form.DbFileName->text());
+  ShowSaveCaption(form);
   form.CommandInfo->setText(QStringLiteral("Создан новый файл"));
   form.DeviceList->ClearDeviceList();
-  form.DbStamp = db::ReadFileStamp(FilesystemPath(form.LastDbPath));
+  form.DbStamp = db::ReadFileStamp(FilesystemPath(form.DbName.LastDbPath()));
   form.ShowClick();
 }
 
@@ -137,7 +133,7 @@ bool MayLoseUnreadLines(TPeliconForm& form) {
   if (!form.dialogs().Question(
           QStringLiteral("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в этот "
                          "файл они будут потеряны. Сохранить базу в файл %1?")
-              .arg(FileNameOf(form.LastDbPath))
+              .arg(form.DbName.FileName())
               .arg(form.DbUnreadLines))) {
     return false;
   }
@@ -147,20 +143,19 @@ bool MayLoseUnreadLines(TPeliconForm& form) {
 
 // Why a save did not bring the list into both files, for the error box of a write.
 QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
-  const QString name = FileNameOf(form.LastDbPath);
+  const QString name = form.DbName.FileName();
+  const QString& path = form.DbName.LastDbPath();
   switch (code) {
     case db::SaveCode::kSaved:
       return {};
     case db::SaveCode::kNoFileChosen:
       return QStringLiteral("файл базы не выбран");
     case db::SaveCode::kDatabaseNotWritten:
-      return form.LastDbPath.isEmpty()
-                 ? QStringLiteral("файл базы не открыт")
-                 : QStringLiteral("не удалось записать файл %1").arg(form.LastDbPath);
+      return path.isEmpty() ? QStringLiteral("файл базы не открыт")
+                            : QStringLiteral("не удалось записать файл %1").arg(path);
     case db::SaveCode::kServerPasswordNotWritten:
       return QStringLiteral("не удалось записать файл %1")
-          .arg(QString::fromStdU16String(
-              db::ServerPasswordPath(FilesystemPath(form.LastDbPath)).u16string()));
+          .arg(QString::fromStdU16String(db::ServerPasswordPath(FilesystemPath(path)).u16string()));
     case db::SaveCode::kChangedUnreadable:
       return QStringLiteral("файл %1 изменён другой программой и не читается как база").arg(name);
   }
@@ -173,7 +168,7 @@ QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
 // empty when it did.
 QString WriteCurrentDatabase(TPeliconForm& form) {
   QString message, failure;
-  const QString name = FileNameOf(form.LastDbPath);
+  const QString name = form.DbName.FileName();
   if (form.DbNotADatabase) {
     message = QStringLiteral("Файл ") + name +
               QStringLiteral(
@@ -187,9 +182,12 @@ QString WriteCurrentDatabase(TPeliconForm& form) {
                   "командой «Сохранить как...»");
     failure = QStringLiteral("файл %1 содержит нераспознанные строки").arg(name);
   } else {
-    const QString shown_name = form.DbFileName->text();
-    const db::SaveResult result = db::SaveDatabaseMerging(
-        *form.DeviceList, FilesystemPath(form.LastDbPath), ToCp1251(shown_name), form.DbStamp);
+    // While the remembered file has not loaded, no file has been chosen to write (the empty
+    // name tells the save so).
+    const QString shown_name = form.DbName.Caption();
+    const db::SaveResult result =
+        db::SaveDatabaseMerging(*form.DeviceList, FilesystemPath(form.DbName.LastDbPath()),
+                                ToCp1251(shown_name), form.DbStamp);
     message = result.code == db::SaveCode::kSaved
                   ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
                   : FromCp1251(result.message);
@@ -266,13 +264,24 @@ void TPeliconForm::OpenClick() {
   }
 }
 
+void TPeliconForm::RememberDatabase(const QString& path) {
+  DbName.Remember(path);
+  ShowDatabaseName();
+}
+
+void TPeliconForm::ShowDatabaseName() {
+  DbFileName->setText(DbName.Caption());
+  OpenLast->setText(DbName.OpenLastCaption());
+  FullFileName->setText(DbName.FullPathCaption());
+}
+
 void TPeliconForm::OpenLastClick() {
   if (!MayDiscardChanges()) return;
-  if (LastDbPath.isEmpty()) ChooseDatabaseToOpen();
+  if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen) ChooseDatabaseToOpen();
   switch (LoadCurrentDatabase(*this)) {
     case db::LoadCode::kLoaded:
-      FullFileName->setText(LastDbPath);
-      DbFileName->setText(FileNameOf(LastDbPath));
+      DbName.ShowLoaded();
+      ShowDatabaseName();
       ReportOpened(*this);
       break;
     case db::LoadCode::kCannotOpen:
@@ -290,9 +299,9 @@ void TPeliconForm::SaveAsClick() {
 }
 
 QString TPeliconForm::SaveClick() {
-  // An empty name caption means a remembered file has not been loaded: ask for the name first. A
-  // cancelled or declined dialog leaves the caption empty, and nothing is written.
-  if (DbFileName->text().isEmpty()) AskDatabaseToSave(*this);
+  // A remembered file that has not loaded is not written over unasked: ask for the name first. A
+  // cancelled or declined dialog leaves it so, and nothing is written.
+  if (DbName.state() == pelicon::app::DatabaseName::State::kRemembered) AskDatabaseToSave(*this);
   return WriteCurrentDatabase(*this);
 }
 
@@ -302,7 +311,10 @@ bool TPeliconForm::MayDiscardChanges() {
       QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
     case pelicon::app::UnsavedChoice::kSave:
       // With no file at all, the records are saved under a name chosen first, as Save as does.
-      if (LastDbPath.isEmpty() && AskDatabaseToSave(*this) != SaveChoice::kAdopted) return false;
+      if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen &&
+          AskDatabaseToSave(*this) != SaveChoice::kAdopted) {
+        return false;
+      }
       return SaveClick().isEmpty();
     case pelicon::app::UnsavedChoice::kDiscard:
       return true;
@@ -312,12 +324,13 @@ bool TPeliconForm::MayDiscardChanges() {
   return false;
 }
 
-bool TPeliconForm::StoreDeviceRecord(const std::string& SerialText, const std::string& Pin,
-                                     const std::string& ServerPassword, std::int32_t PeriodWrite,
-                                     std::int32_t PeriodSend, const std::string& ApnName,
-                                     const std::string& ApnUser, const std::string& ApnPassword,
-                                     const std::string& ServerIp, const std::string& ServerPort,
-                                     const std::string& TelNumber, const std::string& UssdCode) {
+bool TPeliconForm::StoreDeviceRecord(
+    const pelicon::text::Cp1251String& SerialText, const pelicon::text::Cp1251String& Pin,
+    const pelicon::text::Cp1251String& ServerPassword, std::int32_t PeriodWrite,
+    std::int32_t PeriodSend, const pelicon::text::Cp1251String& ApnName,
+    const pelicon::text::Cp1251String& ApnUser, const pelicon::text::Cp1251String& ApnPassword,
+    const pelicon::text::Cp1251String& ServerIp, const pelicon::text::Cp1251String& ServerPort,
+    const pelicon::text::Cp1251String& TelNumber, const pelicon::text::Cp1251String& UssdCode) {
   const db::StoreResult result = db::StoreDeviceRecord(
       *DeviceList, SerialText, Pin, ServerPassword, PeriodWrite, PeriodSend, ApnName, ApnUser,
       ApnPassword, ServerIp, ServerPort, TelNumber, UssdCode);
@@ -364,9 +377,9 @@ void TPeliconForm::ShowClick() {
   pelicon::app::DisplayLinesModel& model = ListModel(*List);
   model.BeginRebuild();
   DisplayLines.clear();
-  const std::vector<std::string> lines = db::DisplayLines(*DeviceList);
+  const std::vector<pelicon::text::Cp1251String> lines = db::DisplayLines(*DeviceList);
   DisplayLines.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& line : lines) DisplayLines.push_back(FromCp1251(line));
+  for (const pelicon::text::Cp1251String& line : lines) DisplayLines.push_back(FromCp1251(line));
   model.EndRebuild();
   ListClick();
 }

@@ -3,7 +3,9 @@
 #include <QPalette>
 
 #include "app/Main.h"
+#include "app/field_controls.h"
 #include "app/qt_text.h"
+#include "config/settings_table.h"
 #include "database/device_list.h"
 #include "device/detection.h"
 #include "device/read_operation.h"
@@ -13,6 +15,7 @@
 
 using pelicon::app::FromCp1251;
 using pelicon::app::ToCp1251;
+namespace config = pelicon::config;
 namespace device = pelicon::device;
 
 // Marks a device operation as running; a device change that arrived meanwhile runs detection again
@@ -43,7 +46,9 @@ namespace {
 class FormDetectionHost final : public device::DetectionHost {
  public:
   explicit FormDetectionHost(TPeliconForm& form) : form_(form) {}
-  void ShowSerial(const std::string& caption) override { form_.SerNum->setText(FromCp1251(caption)); }
+  void ShowSerial(const pelicon::text::Cp1251String& caption) override {
+    form_.SerNum->setText(FromCp1251(caption));
+  }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
   bool ReadTracker(const std::string& serial) override {
     form_.link.SetTarget(serial);
@@ -57,36 +62,38 @@ class FormDetectionHost final : public device::DetectionHost {
 class FormWriteHost final : public device::WriteHost {
  public:
   explicit FormWriteHost(TPeliconForm& form) : form_(form) {}
-  device::TrackerFields Fields() override { return form_.ReadFields(); }
-  void SetServerPassword(const std::string& password) override {
+  config::TrackerFields Fields() override { return form_.ReadFields(); }
+  void SetServerPassword(const pelicon::text::Cp1251String& password) override {
     form_.Edit6->setText(FromCp1251(password));
   }
   void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
-  bool RecordDevice(const device::TrackerFields& f) override {
-    const auto period_write = pelicon::text::ParseInteger(f.Edit1);
-    const auto period_send = pelicon::text::ParseInteger(f.Edit2);
-    const std::string& bad = !period_write ? f.Edit1 : f.Edit2;
+  bool RecordDevice(const config::TrackerFields& f) override {
+    const auto period_write = pelicon::text::ParseInteger(f.recording_period.view());
+    const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
+    const pelicon::text::Cp1251String& bad = !period_write ? f.recording_period : f.sending_period;
     if (!period_write || !period_send) {
       form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
       return false;
     }
-    if (!form_.StoreDeviceRecord(f.SerNum, f.PIN, f.Edit6, *period_write, *period_send, f.Apn, f.User,
-                                 f.Password, f.ip, f.port, f.TelNum, f.USSD)) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.SerNum)));
+    if (!form_.StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write,
+                                 *period_send, f.apn, f.apn_user, f.apn_password, f.server_address,
+                                 f.server_port, f.phone, f.ussd)) {
+      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.serial_number)));
       return false;
     }
     // The save shows a refusal in the status line, but the write's last words replace it.
     const bool refused = !form_.StoreRefusal.isEmpty();
     const QString failure = form_.SaveClick();
     // A merge with another program's records may also have found the list full.
-    const bool listed = form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.SerNum)) >= 0;
+    const bool listed =
+        form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
     const QString reason =
         refused || !listed
             ? QStringLiteral("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
             : failure;
     if (!reason.isEmpty()) {
       unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
-                    .arg(FromCp1251(f.SerNum), reason);
+                    .arg(FromCp1251(f.serial_number), reason);
     }
     return true;
   }
@@ -117,7 +124,7 @@ void TPeliconForm::DetectDevice() {
 
 bool TPeliconForm::Button1Click(QObject*) {
   DeviceOperationScope scope(*this);
-  device::TrackerFields fields = ReadFields();
+  config::TrackerFields fields = ReadFields();
   const device::ReadOutcome outcome = device::ReadConfiguration(link, *clock_, *this, fields);
   if (outcome.firmware_version) {
     FirmwareVersion = *outcome.firmware_version;
@@ -129,22 +136,14 @@ bool TPeliconForm::Button1Click(QObject*) {
 }
 
 void TPeliconForm::ApplyVersionGates() {
-  const device::VersionGates gates = device::GatesFor(FirmwareVersion);
-  Panel1->setEnabled(gates.inputs_panel);
+  const bool inputs_panel = FirmwareVersion >= config::kInputsPanelSince;
+  Panel1->setEnabled(inputs_panel);
   QPalette palette = Panel1->palette();
-  palette.setColor(QPalette::Window, gates.inputs_panel ? palette.color(QPalette::Base)
-                                                        : palette.color(QPalette::Button));
+  palette.setColor(QPalette::Window,
+                   inputs_panel ? palette.color(QPalette::Base) : palette.color(QPalette::Button));
   Panel1->setPalette(palette);
   Panel1->setAutoFillBackground(true);
-  AnalogTime->setEnabled(gates.analog_and_counter_time);
-  CounterTime->setEnabled(gates.analog_and_counter_time);
-  CheckBox1->setEnabled(gates.counters_and_akk_number);
-  CheckBox2->setEnabled(gates.counters_and_akk_number);
-  AkkNumber->setEnabled(gates.counters_and_akk_number);
-  TempBox1->setEnabled(gates.periodic_and_voice);
-  TempBox2->setEnabled(gates.periodic_and_voice);
-  TelUp1->setEnabled(gates.periodic_and_voice);
-  TelUp2->setEnabled(gates.periodic_and_voice);
+  pelicon::app::EnableForVersion(pelicon::app::FieldControls(*this), FirmwareVersion);
 }
 
 void TPeliconForm::Button5Click() {

@@ -4,11 +4,11 @@
 
 namespace pelicon::app {
 
-QString FromCp1251(const std::string& bytes) {
-  return QString::fromStdString(text::Cp1251ToUtf8(bytes));
+QString FromCp1251(const text::Cp1251String& text) {
+  return QString::fromStdString(text::Cp1251ToUtf8(text));
 }
 
-std::string ToCp1251(const QString& text) {
+text::Cp1251String ToCp1251(const QString& text) {
   return text::Utf8ToCp1251(text.toStdString()).bytes;
 }
 

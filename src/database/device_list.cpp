@@ -18,8 +18,8 @@ void FillField(char (&field)[N], std::string_view text) {
 }
 
 // A text with every control character replaced by a blank.
-std::string Blanked(std::string_view text) {
-  std::string blanked(text);
+std::string Blanked(const text::Cp1251String& text) {
+  std::string blanked(text.bytes());
   for (char& c : blanked) {
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
   }
@@ -99,15 +99,15 @@ RecordValues ValuesOf(const DeviceRecord& record) {
           .UssdCode = FieldText(record.UssdCode)};
 }
 
-StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
-                              std::string_view Pin, std::string_view ServerPassword,
-                              std::int32_t PeriodWrite, std::int32_t PeriodSend,
-                              std::string_view ApnName, std::string_view ApnUser,
-                              std::string_view ApnPassword, std::string_view ServerIp,
-                              std::string_view ServerPort, std::string_view TelNumber,
-                              std::string_view UssdCode) {
-  const std::optional<std::int32_t> serial = text::ParseInteger(serial_text);
-  if (!serial) return {StoreOutcome::kNotAnInteger, std::string(serial_text)};
+StoreResult StoreDeviceRecord(
+    DeviceList& list, const text::Cp1251String& serial_text, const text::Cp1251String& Pin,
+    const text::Cp1251String& ServerPassword, std::int32_t PeriodWrite, std::int32_t PeriodSend,
+    const text::Cp1251String& ApnName, const text::Cp1251String& ApnUser,
+    const text::Cp1251String& ApnPassword, const text::Cp1251String& ServerIp,
+    const text::Cp1251String& ServerPort, const text::Cp1251String& TelNumber,
+    const text::Cp1251String& UssdCode) {
+  const std::optional<std::int32_t> serial = text::ParseInteger(serial_text.view());
+  if (!serial) return {StoreOutcome::kNotAnInteger, serial_text};
   const std::string password = Blanked(ServerPassword), pin = Blanked(Pin), apn = Blanked(ApnName),
                     apn_user = Blanked(ApnUser), apn_password = Blanked(ApnPassword),
                     ip = Blanked(ServerIp), port = Blanked(ServerPort),

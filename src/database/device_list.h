@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/device_record.h"
+#include "text/cp1251.h"
 
 namespace pelicon::database {
 
@@ -78,20 +79,19 @@ enum class StoreOutcome {
 
 struct StoreResult {
   StoreOutcome outcome;
-  std::string serial_text;  // the text as given, for the report of a failed conversion
+  text::Cp1251String serial_text;  // the text as given, for the report of a failed conversion
 };
 
 // Records the settings written to a tracker. The serial number comes as the text shown for it
 // (leading zeros allowed) and must be a decimal integer; the periods are already numbers. Control
 // characters in the texts (tab, CR, LF, NUL and the others) become blanks, so that the record is
 // written as one database line and reads back as it is held.
-[[nodiscard]] StoreResult StoreDeviceRecord(DeviceList& list, std::string_view serial_text,
-                                            std::string_view Pin, std::string_view ServerPassword,
-                                            std::int32_t PeriodWrite, std::int32_t PeriodSend,
-                                            std::string_view ApnName, std::string_view ApnUser,
-                                            std::string_view ApnPassword,
-                                            std::string_view ServerIp, std::string_view ServerPort,
-                                            std::string_view TelNumber,
-                                            std::string_view UssdCode);
+[[nodiscard]] StoreResult StoreDeviceRecord(
+    DeviceList& list, const text::Cp1251String& serial_text, const text::Cp1251String& Pin,
+    const text::Cp1251String& ServerPassword, std::int32_t PeriodWrite, std::int32_t PeriodSend,
+    const text::Cp1251String& ApnName, const text::Cp1251String& ApnUser,
+    const text::Cp1251String& ApnPassword, const text::Cp1251String& ServerIp,
+    const text::Cp1251String& ServerPort, const text::Cp1251String& TelNumber,
+    const text::Cp1251String& UssdCode);
 
 }  // namespace pelicon::database

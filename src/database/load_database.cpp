@@ -1,11 +1,13 @@
 #include "database/load_database.h"
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
 
 #include "database/record_fields.h"
+#include "database/record_layout.h"
 #include "files/regular_file.h"
 #include "text/cp1251.h"
 #include "text/integer_text.h"
@@ -102,41 +104,33 @@ class LineValues {
     const RecordFields fields(line);
     values = {};
     values.SerialNumber = *serial;
-    password_[0] = '\0';
-    const std::int32_t password = fields.Extract("PASSWORD=", 8, sizeof password_, password_);
-    if (password < 0) return LineKind::kNotUnderstood;
-    if (password == 0) return LineKind::kDropped;
-    values.ServerPassword = password_;
-    values.Pin = Text(fields, "PIN=", pin_);
-    values.ApnName = Text(fields, "APNAPN=", apn_);
-    values.ApnPassword = Text(fields, "APNPWD=", apn_password_);
-    values.ApnUser = Text(fields, "APNUSR=", apn_user_);
-    values.ServerIp = Text(fields, "IP=", ip_);
-    values.ServerPort = Text(fields, "PORT=", port_);
-    values.TelNumber = Text(fields, "TELNUM=", telephone_);
-    values.UssdCode = Text(fields, "USSD=", ussd_);
-    values.PeriodWrite = Period(fields, "PERIODWR=");
-    values.PeriodSend = Period(fields, "PERIODSEND=");
+    for (std::size_t i = 0; i < kRecordLine.size(); ++i) {
+      const RecordField& field = kRecordLine[i];
+      std::string& buffer = buffers_[i];
+      buffer.assign(field.width, '\0');
+      const std::int32_t length =
+          fields.Extract(kRecordKeys[i], field.minimum_length, field.width, buffer.data());
+      // The server password decides: without it the line is no record, empty it is dropped.
+      if (field.setting == config::SettingId::kServerPassword && length <= 0) {
+        return length < 0 ? LineKind::kNotUnderstood : LineKind::kDropped;
+      }
+      const std::string_view text =
+          length > 0 ? std::string_view(buffer.data(), static_cast<std::size_t>(length))
+                     : std::string_view();
+      if (field.text != nullptr) {
+        values.*field.text = text;
+      } else {
+        // A number that does not begin with one is 0.
+        values.*field.number = text::ReadLeadingInteger(text).value_or(0);
+      }
+    }
     return LineKind::kRecord;
   }
 
   RecordValues values;
 
  private:
-  template <std::size_t N>
-  static std::string_view Text(const RecordFields& fields, std::string_view key, char (&value)[N]) {
-    value[0] = '\0';
-    return fields.Extract(key, 0, N, value) > 0 ? std::string_view(value) : std::string_view();
-  }
-
-  // A period holds at most 6 characters; anything that does not begin with a number is 0.
-  static std::int32_t Period(const RecordFields& fields, std::string_view key) {
-    char value[7];
-    return text::ReadLeadingInteger(Text(fields, key, value)).value_or(0);
-  }
-
-  char password_[9], pin_[5], apn_[41], apn_password_[31], apn_user_[31], ip_[21], port_[7],
-      telephone_[21], ussd_[11];
+  std::array<std::string, kRecordLine.size()> buffers_;
 };
 
 LoadResult Failure(LoadCode code, std::string_view message) {

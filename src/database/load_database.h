@@ -7,6 +7,7 @@
 
 #include "database/device_list.h"
 #include "database/file_stamp.h"
+#include "text/cp1251.h"
 
 namespace pelicon::database {
 
@@ -20,7 +21,7 @@ enum class LoadCode : std::int32_t {
 
 struct LoadResult {
   LoadCode code;
-  std::string message;  // code page 1251; empty when the file was loaded
+  text::Cp1251String message;  // empty when the file was loaded
   // Lines that begin with a serial number but gave no record, other than those the file format
   // drops (serial number 0, empty password); record lines beyond the count line or beyond 1024
   // records count too. Saving the list over such a file would lose them.

@@ -5,9 +5,6 @@
 namespace pelicon::database {
 namespace {
 
-// The program writes every server password with 8 characters.
-constexpr std::size_t kWrittenPasswordLength = 8;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -76,8 +73,9 @@ RecordFields::RecordFields(std::string_view line) {
         written_form_ = true;
         return;
       }
-      const std::size_t separator = FindWrittenSeparator(
-          line_, value + (i == 0 ? kWrittenPasswordLength : 0), kRecordKeys[i + 1]);
+      // A value that always has its minimum length (the password) may hold the separator itself.
+      const std::size_t separator =
+          FindWrittenSeparator(line_, value + kRecordLine[i].minimum_length, kRecordKeys[i + 1]);
       if (separator == std::string_view::npos) break;
       fields_.push_back({at, separator});
       at = separator + 2;

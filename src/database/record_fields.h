@@ -12,18 +12,14 @@
 //   CR or LF); any other ";" belongs to the value;
 // - a ";" at the end of the line (blanks and tabs around it allowed) ends the last value.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace pelicon::database {
+#include "database/record_layout.h"
 
-// The keys of a record line, in the order the program writes them.
-inline constexpr std::array<std::string_view, 11> kRecordKeys = {
-    "PASSWORD=", "TELNUM=", "PIN=",    "PERIODWR=", "PERIODSEND=", "APNAPN=",
-    "APNUSR=",   "APNPWD=", "IP=",     "PORT=",     "USSD="};
+namespace pelicon::database {
 
 // A record line read once, its fields found, so that every value can be taken from it.
 class RecordFields {

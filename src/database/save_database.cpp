@@ -5,6 +5,7 @@
 #include "database/device_record.h"
 #include "database/load_database.h"
 #include "database/merge_changes.h"
+#include "database/record_layout.h"
 #include "files/atomic_file.h"
 #include "text/cp1251.h"
 
@@ -23,30 +24,21 @@ std::string Heading(const DeviceList& list) {
          " records\r\n";
 }
 
+// "00012:", then every field as "KEY=value", a ";" and a tab between them.
 void AppendRecordLine(std::string& out, const DeviceRecord& r) {
+  const RecordValues values = ValuesOf(r);
   out += Number("%05d", r.SerialNumber);
-  out += ":\tPASSWORD=";
-  out += FieldText(r.ServerPassword);
-  out += ";\tTELNUM=";
-  out += FieldText(r.TelNumber);
-  out += ";\tPIN=";
-  out += FieldText(r.Pin);
-  out += ";\tPERIODWR=";
-  out += Number("%d", r.PeriodWrite);
-  out += ";\tPERIODSEND=";
-  out += Number("%d", r.PeriodSend);
-  out += ";\tAPNAPN=";
-  out += FieldText(r.ApnName);
-  out += ";\tAPNUSR=";
-  out += FieldText(r.ApnUser);
-  out += ";\tAPNPWD=";
-  out += FieldText(r.ApnPassword);
-  out += ";\tIP=";
-  out += FieldText(r.ServerIp);
-  out += ";\tPORT=";
-  out += FieldText(r.ServerPort);
-  out += ";\tUSSD=";
-  out += FieldText(r.UssdCode);
+  out += ":\t";
+  for (std::size_t i = 0; i < kRecordLine.size(); ++i) {
+    const RecordField& field = kRecordLine[i];
+    if (i > 0) out += ";\t";
+    out += kRecordKeys[i];
+    if (field.text != nullptr) {
+      out += values.*field.text;
+    } else {
+      out += Number("%d", values.*field.number);
+    }
+  }
   out += "\r\n";
 }
 
@@ -56,7 +48,7 @@ SaveResult Outcome(SaveCode code, std::string_view message) {
 
 // Writes the database file with `content` (the content of `list`), then the server-password file.
 SaveResult WriteBothFiles(const DeviceList& list, std::string_view content,
-                          const std::filesystem::path& path, std::string_view shown_name) {
+                          const std::filesystem::path& path, const text::Cp1251String& shown_name) {
   if (shown_name.empty()) return Outcome(SaveCode::kNoFileChosen, "Файл srv не сохранён");
   if (!path.has_filename() || !files::WriteFileAtomically(path, content)) {
     return Outcome(SaveCode::kDatabaseNotWritten, "Ошибка сохранения файла");
@@ -66,8 +58,7 @@ SaveResult WriteBothFiles(const DeviceList& list, std::string_view content,
                                   {.owner_only_when_new = true})) {
     return Outcome(SaveCode::kServerPasswordNotWritten, "Ошибка сохранения файла srv");
   }
-  return {SaveCode::kSaved,
-          text::Cp1251("Файл ") + std::string(shown_name) + text::Cp1251(" успешно сохранён")};
+  return {SaveCode::kSaved, text::Cp1251("Файл ") + shown_name + text::Cp1251(" успешно сохранён")};
 }
 
 }  // namespace
@@ -100,12 +91,12 @@ std::string ServerPasswordFileContent(const DeviceList& list) {
 }
 
 SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& path,
-                        std::string_view shown_name) {
+                        const text::Cp1251String& shown_name) {
   return WriteBothFiles(list, DatabaseFileContent(list), path, shown_name);
 }
 
 SaveResult SaveDatabaseMerging(DeviceList& list, const std::filesystem::path& path,
-                               std::string_view shown_name, FileStamp& seen) {
+                               const text::Cp1251String& shown_name, FileStamp& seen) {
   if (shown_name.empty()) return Outcome(SaveCode::kNoFileChosen, "Файл srv не сохранён");
   bool merged = false;
   std::vector<std::int32_t> left_out;

@@ -8,6 +8,7 @@
 
 #include "database/device_list.h"
 #include "database/file_stamp.h"
+#include "text/cp1251.h"
 
 namespace pelicon::database {
 
@@ -22,7 +23,7 @@ enum class SaveCode {
 
 struct SaveResult {
   SaveCode code;
-  std::string message;  // code page 1251
+  text::Cp1251String message;
   // The file had been changed by another program, and the list now holds its records with this
   // list's changes applied over them.
   bool merged = false;
@@ -44,7 +45,7 @@ std::string ServerPasswordFileContent(const DeviceList& list);
 // previous file. `shown_name` is the file name the window shows for the database; an empty one
 // means that no file has been chosen, and nothing is written.
 SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& path,
-                        std::string_view shown_name);
+                        const text::Cp1251String& shown_name);
 
 // Saves as SaveDatabase does, without dropping what another program wrote to the database file
 // since this list last read or wrote it. `seen` is the file as it was then; when it names `path`
@@ -52,6 +53,6 @@ SaveResult SaveDatabase(const DeviceList& list, const std::filesystem::path& pat
 // list's changes (ChangedSerials) are applied over its records, which become the list. Once both
 // files are written the list has no unsaved changes and `seen` is the file as written.
 SaveResult SaveDatabaseMerging(DeviceList& list, const std::filesystem::path& path,
-                               std::string_view shown_name, FileStamp& seen);
+                               const text::Cp1251String& shown_name, FileStamp& seen);
 
 }  // namespace pelicon::database

@@ -1,8 +1,10 @@
 #include "device/command_format.h"
 
+#include <utility>
+
 namespace pelicon::device {
 
-std::string FormatCommand(std::string_view format, const std::vector<CommandArg>& args) {
+text::Cp1251String FormatCommand(std::string_view format, const std::vector<CommandArg>& args) {
   std::string out;
   out.reserve(format.size() + 32);
   std::size_t next = 0;
@@ -21,7 +23,7 @@ std::string FormatCommand(std::string_view format, const std::vector<CommandArg>
     const CommandArg& arg = args[next++];
     switch (directive) {
       case 's':
-        if (const auto* text = std::get_if<std::string>(&arg)) out += *text;
+        if (const auto* text = std::get_if<text::Cp1251String>(&arg)) out += text->view();
         break;
       case 'c':
         if (const auto* byte = std::get_if<RawByte>(&arg)) out += static_cast<char>(byte->value);
@@ -36,7 +38,7 @@ std::string FormatCommand(std::string_view format, const std::vector<CommandArg>
         break;
     }
   }
-  return out;
+  return text::Cp1251String(std::move(out));
 }
 
 }  // namespace pelicon::device

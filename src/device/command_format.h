@@ -8,15 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "text/cp1251.h"
+
 namespace pelicon::device {
 
 struct RawByte {
   unsigned char value;
 };
 
-using CommandArg = std::variant<std::string, RawByte, std::int32_t>;
+using CommandArg = std::variant<text::Cp1251String, RawByte, std::int32_t>;
 
-// Fills `format` with `args` in order. A directive without its argument inserts nothing.
-std::string FormatCommand(std::string_view format, const std::vector<CommandArg>& args);
+// Fills `format` (ASCII) with `args` in order. A directive without its argument inserts nothing.
+text::Cp1251String FormatCommand(std::string_view format, const std::vector<CommandArg>& args);
 
 }  // namespace pelicon::device

@@ -7,7 +7,7 @@
 namespace pelicon::device {
 namespace {
 
-const std::string kNoSerial = "-----";
+const text::Cp1251String kNoSerial("-----");
 
 bool IsTrackerDescription(const std::string& description) {
   return description == "VESPALINE" || description == "Quorvanta";
@@ -25,10 +25,10 @@ std::int32_t SerialFromString(std::string_view serial) {
   return text::ReadLeadingInteger(serial).value_or(0);
 }
 
-std::string SerialCaption(std::int32_t serial) {
+text::Cp1251String SerialCaption(std::int32_t serial) {
   char caption[16];
   std::snprintf(caption, sizeof caption, "%05d", static_cast<int>(serial));
-  return caption;
+  return text::Cp1251String(caption);
 }
 
 void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t& last_serial) {

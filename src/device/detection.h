@@ -8,6 +8,7 @@
 
 #include "device/clock.h"
 #include "device/ftdi.h"
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
@@ -15,7 +16,7 @@ namespace pelicon::device {
 class DetectionHost {
  public:
   virtual ~DetectionHost() = default;
-  virtual void ShowSerial(const std::string& caption) = 0;  // the SerNum caption
+  virtual void ShowSerial(const text::Cp1251String& caption) = 0;  // the SerNum caption
   virtual void EnableWrite(bool enabled) = 0;                 // Button5
   // Reads the tracker whose FTDI serial string is `serial`; true when the read ran to its end.
   virtual bool ReadTracker(const std::string& serial) = 0;
@@ -30,7 +31,7 @@ constexpr std::int32_t kMaxSerial = 99999;
 std::int32_t SerialFromString(std::string_view serial);
 
 // The SerNum caption of a serial number: five digits with leading zeros.
-std::string SerialCaption(std::int32_t serial);
+text::Cp1251String SerialCaption(std::int32_t serial);
 
 // Walks the attached devices once. `last_serial` is the serial number of the tracker taken up last
 // (0: none attached).

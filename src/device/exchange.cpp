@@ -2,8 +2,8 @@
 
 namespace pelicon::device {
 
-std::string ExchangeOnce(Link& link, const std::string& command, std::uint32_t reply_size) {
-  link.CommandText = command;
+std::string ExchangeOnce(Link& link, const text::Cp1251String& command, std::uint32_t reply_size) {
+  link.CommandText = command.bytes();
   link.PurgeLink();
   link.SendCommand();
   std::string reply(reply_size, '\0');

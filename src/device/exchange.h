@@ -11,10 +11,14 @@
 
 #include "device/clock.h"
 #include "device/link.h"
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
 constexpr int kMaxAttempts = 10;
+
+// What a step that failed does to its operation.
+enum class Then : std::uint8_t { kStop, kGoOn };
 
 struct RetryPauses {
   std::uint32_t after_failure_ms = 100;  // after each failed attempt
@@ -24,17 +28,17 @@ struct RetryPauses {
 
 struct StepRequest {
   // Composes the command; called again for every attempt.
-  std::function<std::string()> compose;
+  std::function<text::Cp1251String()> compose = {};
   std::uint32_t reply_size = 0;
   // Whether the received bytes count as the reply; by default, all reply_size bytes arrived.
-  std::function<bool(std::string_view received)> counts;
-  RetryPauses pauses;
+  std::function<bool(std::string_view received)> counts = {};
+  RetryPauses pauses = {};
 };
 
 // Runs the exchange; the received reply, or nothing after ten failed attempts.
 std::optional<std::string> RunStep(Link& link, Clock& clock, const StepRequest& request);
 
 // One attempt: CommandText, purge, send, read. Returns the bytes received.
-std::string ExchangeOnce(Link& link, const std::string& command, std::uint32_t reply_size);
+std::string ExchangeOnce(Link& link, const text::Cp1251String& command, std::uint32_t reply_size);
 
 }  // namespace pelicon::device

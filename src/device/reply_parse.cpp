@@ -1,7 +1,6 @@
 #include "device/reply_parse.h"
 
-#include <cctype>
-#include <limits>
+#include "text/integer_text.h"
 
 namespace pelicon::device {
 
@@ -15,31 +14,6 @@ bool PrefixEquals(std::string_view received, std::string_view expected, std::siz
   return true;
 }
 
-namespace {
-
-bool IsScanfSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Converts one "%d" at `pos`; advances `pos` past it.
-std::optional<std::int32_t> ScanNumber(std::string_view s, std::size_t& pos) {
-  while (pos < s.size() && IsScanfSpace(s[pos])) ++pos;
-  bool negative = false;
-  if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) negative = s[pos++] == '-';
-  const std::size_t digits_start = pos;
-  std::int64_t value = 0;
-  while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
-    if (value <= std::numeric_limits<std::int32_t>::max()) value = value * 10 + (s[pos] - '0');
-    ++pos;
-  }
-  if (pos == digits_start) return std::nullopt;
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) value = std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-}  // namespace
 
 std::optional<std::pair<std::int32_t, std::int32_t>> MatchTwoNumbers(std::string_view received,
                                                                      std::string_view form) {
@@ -51,8 +25,10 @@ std::optional<std::pair<std::int32_t, std::int32_t>> MatchTwoNumbers(std::string
   for (std::size_t f = 0; f < form.size() && converted < 2; ++f) {
     if (form[f] == '%' && f + 1 < form.size() && form[f + 1] == 'd') {
       ++f;
-      numbers[converted] = ScanNumber(received, pos);
+      std::size_t length = 0;
+      numbers[converted] = text::ReadLeadingInteger(received.substr(pos), &length);
       if (!numbers[converted]) return std::nullopt;
+      pos += length;
       ++converted;
     } else {
       if (pos >= received.size() || received[pos] != form[f]) return std::nullopt;

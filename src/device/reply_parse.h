@@ -17,7 +17,8 @@ namespace pelicon::device {
 bool PrefixEquals(std::string_view received, std::string_view expected, std::size_t n);
 
 // Matches a form with literal characters and two "%d" (optional white space, an optional sign and
-// decimal digits), such as "NCOUNT=%d,%d". Nothing unless both numbers were converted.
+// decimal digits, read by text::ReadLeadingInteger: a number beyond 32 bits does not convert), such
+// as "NCOUNT=%d,%d". Nothing unless both numbers were converted.
 std::optional<std::pair<std::int32_t, std::int32_t>> MatchTwoNumbers(std::string_view received,
                                                                      std::string_view form);
 

@@ -1,162 +1,73 @@
 #include "device/write_operation.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "device/command_format.h"
 #include "device/exchange.h"
 #include "device/reply_parse.h"
 #include "device/status_texts.h"
 #include "device/write_validation.h"
-#include "text/cp1251.h"
 
 namespace pelicon::device {
 namespace {
 
 using text::Cp1251;
-
-constexpr const char* kGiveUp = "Ошибка отправки данных устройству";
-constexpr unsigned char kEmptyNumber = 0xFF;
-
-// How one setting command is composed and its reply judged.
-struct WriteStep {
-  int min_version;
-  std::function<std::string(const TrackerFields&)> compose;
-  std::uint32_t reply_size;
-  bool needs_set_ok;        // the reply must be "SET_OK"
-  const char* refusal;      // UTF-8; shown when a complete reply is not accepted
-  bool refusal_shows_reply; // the reply text follows the refusal message
-  bool stop_on_refusal;
-  const char* give_up;      // UTF-8; shown after ten incomplete replies
-  bool stop_on_give_up;
-  // The status text once the reply is accepted.
-  std::function<std::string(std::string_view reply)> accepted;
-};
-
-std::string ReplyText(std::string_view reply) { return TextUpTo(reply, 6); }
-std::string One(std::string_view) { return "1"; }
-std::string FirstByte(std::string_view reply) {
-  return std::to_string(reply.empty() ? 0 : static_cast<unsigned char>(reply[0]));
-}
-std::string Signed32(std::string_view reply) {
-  return std::to_string(static_cast<std::int32_t>(LittleEndian32(reply)));
-}
-std::string Unsigned16(std::string_view reply) { return std::to_string(LittleEndian16(reply)); }
-
-std::function<std::string(const TrackerFields&)> Text(const char* format,
-                                                      std::vector<std::string TrackerFields::*> args) {
-  return [format, args](const TrackerFields& f) {
-    std::vector<CommandArg> values;
-    for (auto field : args) values.emplace_back(f.*field);
-    return FormatCommand(format, values);
-  };
-}
-
-// A phone number that is sent as the single byte 0xFF when empty.
-std::function<std::string(const TrackerFields&)> NumberOrEmpty(const char* name,
-                                                               std::string TrackerFields::*field) {
-  return [name, field](const TrackerFields& f) {
-    const std::string text = FormatCommand(std::string(name) + ",%s$", {f.*field});
-    if (!(f.*field).empty()) return text;
-    return FormatCommand(std::string(name) + ",%c$", {RawByte{kEmptyNumber}});
-  };
-}
-
-std::function<std::string(const TrackerFields&)> Inputs(int input) {
-  return [input](const TrackerFields& f) {
-    const unsigned char flags = input == 1 ? InputFlags(f.GPRS1, f.SMS1, f.InputBox1)
-                                           : InputFlags(f.GPRS2, f.SMS2, f.InputBox2);
-    const std::string format = "GSM_SET_SMS," + std::to_string(input) + ",%c%s$";
-    return FormatCommand(format, {RawByte{flags}, input == 1 ? f.TelNum1 : f.TelNum2});
-  };
-}
-
-std::function<std::string(const TrackerFields&)> Modes(const char* format, InputMode mode) {
-  return [format, mode](const TrackerFields& f) {
-    return FormatCommand(format, {std::int32_t{f.Input1 == mode ? 0 : 1},
-                                  std::int32_t{f.Input2 == mode ? 0 : 1}});
-  };
-}
-
-// Steps 1 to 17 and 19, in the order they are sent.
-std::vector<WriteStep> SettingSteps() {
-  using F = TrackerFields;
-  return {
-      {0, Text("GSM_SET_IP_PORT,\"%s\",\"%s\"$", {&F::ip, &F::port}), 6, true,
-       "Ошибка настройки данных о сервере:", true, true, kGiveUp, true, ReplyText},
-      {0, Text("GSM_SET_APN,\"%s\",\"%s\",\"%s\"$", {&F::Apn, &F::User, &F::Password}), 6, false,
-       nullptr, false, false, kGiveUp, true, ReplyText},
-      {0, Inputs(1), 6, false, nullptr, false, false, kGiveUp, false, ReplyText},
-      {0, Inputs(2), 6, false, nullptr, false, false, kGiveUp, false, ReplyText},
-      {0, Text("GSM_SET_SERNUM,%s$", {&F::SerNum}), 6, false, nullptr, false, false, kGiveUp, true,
-       ReplyText},
-      {0, Text("GSM_SET_PIN,%s$", {&F::PIN}), 6, true, "Ошибка установки PIN", false, true, kGiveUp,
-       true, ReplyText},
-      {0, Text("GSM_SET_TELNUM,%s$", {&F::TelNum}), 6, true, "Ошибка установки телефонного номера",
-       false, false, kGiveUp, false, ReplyText},
-      {33, NumberOrEmpty("GSM_SET_AKKNUM", &F::AkkNumber), 6, true,
-       "Ошибка установки дополнительного телефонного номера", false, false, kGiveUp, false,
-       ReplyText},
-      {36, NumberOrEmpty("GSM_SET_TELUP1", &F::TelUp1), 6, true, "Ошибка установки номера дозвона",
-       false, false, kGiveUp, false, ReplyText},
-      {36, NumberOrEmpty("GSM_SET_TELUP2", &F::TelUp2), 6, true, "Ошибка установки номера дозвона",
-       false, false, kGiveUp, false, ReplyText},
-      {36, Modes("FL_CHANGE_NTEMP,%d,%d$", InputMode::kPeriodic), 9, false, nullptr, false, false,
-       "Ошибка настройки входов", true, One},
-      {0, [](const F&) { return std::string("GSM_SET_MAXPACKET,0$"); }, 1, false, nullptr, false,
-       false, kGiveUp, false, One},
-      {0, Text("FL_SET_RATE,%s,0$", {&F::Edit1}), 4, false, nullptr, false, false, kGiveUp, true,
-       FirstByte},
-      {0, Text("GSM_SET_PERIODSEND,%s$", {&F::Edit2}), 4, false, nullptr, false, false, kGiveUp, true,
-       Signed32},
-      {30, Text("FL_SET_ADD_R,%s$", {&F::AnalogTime}), 2, false, nullptr, false, false,
-       "Ошибка установки периода записи аналоговых данных", true, Unsigned16},
-      {33, Modes("FL_CHANGE_NCOUNT,%d,%d$", InputMode::kCumulative), 10, false, nullptr, false, false,
-       "Ошибка установки периода входов счётчиков", true, One},
-      {30, Text("FL_SET_COUNT_R,%s$", {&F::CounterTime}), 2, false, nullptr, false, false,
-       "Ошибка установки периода записи счётчиков", true, Unsigned16},
-  };
-}
-
-const WriteStep kPasswordStep{0, Text("GSM_SET_PASSWORD,%s$", {&TrackerFields::Edit6}), 6, false,
-                              nullptr, false, false, kGiveUp, true, ReplyText};
+using text::Cp1251String;
 
 enum class StepResult { kAccepted, kWentOn, kStopped };
 
-void ShowRed(Feedback& feedback, const std::string& cp1251) {
-  feedback.SetStatusColor(StatusColor::kRed);
-  feedback.SetStatus(cp1251);
+Cp1251String ReplyText(std::string_view reply) { return Cp1251String(TextUpTo(reply, 6)); }
+
+// The status text of an accepted reply.
+Cp1251String Shows(Shown shown, std::string_view reply, const Link& link) {
+  switch (shown) {
+    case Shown::kReplyText:
+      return ReplyText(reply);
+    case Shown::kOne:
+      return Cp1251String("1");
+    case Shown::kFirstByte:
+      return Cp1251String(std::to_string(reply.empty() ? 0 : static_cast<unsigned char>(reply[0])));
+    case Shown::kSigned32:
+      return Cp1251String(std::to_string(static_cast<std::int32_t>(LittleEndian32(reply))));
+    case Shown::kUnsigned16:
+      return Cp1251String(std::to_string(LittleEndian16(reply)));
+    case Shown::kCommand:
+      return Cp1251String(link.CommandText);
+  }
+  return {};
+}
+
+StepResult Result(Then then) {
+  return then == Then::kStop ? StepResult::kStopped : StepResult::kWentOn;
 }
 
 StepResult RunWriteStep(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
                         const WriteStep& step) {
-  const StepRequest request{[&] { return step.compose(host.Fields()); }, step.reply_size, {}, {}};
+  const StepRequest request{.compose = [&] { return Compose(step, host.Fields()); },
+                            .reply_size = step.reply_size};
   const auto reply = RunStep(link, clock, request);
   if (!reply) {
     ShowRed(feedback, Cp1251(step.give_up));
-    return step.stop_on_give_up ? StepResult::kStopped : StepResult::kWentOn;
+    return Result(step.on_give_up);
   }
-  if (step.needs_set_ok && std::string_view(*reply) != "SET_OK") {
-    std::string message = Cp1251(step.refusal);
-    if (step.refusal_shows_reply) message += ReplyText(*reply);
+  if (step.reply == Reply::kSetOk && std::string_view(*reply) != "SET_OK") {
+    Cp1251String message = Cp1251(step.refusal);
+    if (step.refusal_adds_reply) message += ReplyText(*reply);
     ShowRed(feedback, message);
-    return step.stop_on_refusal ? StepResult::kStopped : StepResult::kWentOn;
+    return Result(step.on_refusal);
   }
-  feedback.SetStatus(step.accepted(*reply));
+  feedback.SetStatus(Shows(step.shown, *reply, link));
   return StepResult::kAccepted;
 }
 
-}  // namespace
-
-unsigned char InputFlags(bool gprs, bool sms, int trigger_item) {
-  unsigned char flags = 0xFF;
-  if (gprs) flags &= 0xFB;
-  if (sms) flags &= 0xFD;
-  flags &= static_cast<unsigned char>(~trigger_item);
-  return flags;
+// The server password is sent, and kept, filled with blanks to its full length.
+void FillServerPassword(WriteHost& host) {
+  Cp1251String password = host.Fields().server_password;
+  if (password.size() < kServerPasswordLength) password.resize(kServerPasswordLength, ' ');
+  host.SetServerPassword(password);
 }
+
+}  // namespace
 
 void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
                         int firmware_version) {
@@ -174,41 +85,28 @@ void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost&
     return;
   }
 
-  for (const WriteStep& step : SettingSteps()) {
-    if (firmware_version < step.min_version) continue;
+  for (const WriteStep& step : WriteSteps()) {
+    if (firmware_version < SinceVersion(step)) continue;
+    switch (step.before) {
+      case Before::kNothing:
+        break;
+      case Before::kFillServerPassword:
+        FillServerPassword(host);
+        break;
+      case Before::kRecordDevice:
+        if (!host.RecordDevice(host.Fields())) {
+          link.CloseLink();
+          return;
+        }
+        break;
+    }
     if (RunWriteStep(link, clock, feedback, host, step) == StepResult::kStopped) {
       link.CloseLink();
       return;
     }
   }
-
-  // The server password is sent, and kept, filled with blanks to its full length.
-  std::string password = host.Fields().Edit6;
-  if (password.size() < kServerPasswordLength) password.resize(kServerPasswordLength, ' ');
-  host.SetServerPassword(password);
-  if (RunWriteStep(link, clock, feedback, host, kPasswordStep) == StepResult::kStopped) {
-    link.CloseLink();
-    return;
-  }
-
-  if (!host.RecordDevice(host.Fields())) {
-    link.CloseLink();
-    return;
-  }
-
-  const StepRequest method{[&] {
-                             return std::string(host.Fields().WriteMethod == 0
-                                                    ? "FL_CHANGE_NDIST,1$"
-                                                    : "FL_CHANGE_NDIST,0$");
-                           },
-                           7, {}, {}};
-  if (RunStep(link, clock, method)) {
-    feedback.SetStatus(link.CommandText);
-    feedback.SetStatusColor(StatusColor::kBlack);
-    feedback.SetStatus(Cp1251("Данные успешно записаны в устройство"));
-  } else {
-    ShowRed(feedback, Cp1251(kGiveUp));
-  }
+  feedback.SetStatusColor(StatusColor::kBlack);
+  feedback.SetStatus(Cp1251("Данные успешно записаны в устройство"));
   link.CloseLink();
 }
 

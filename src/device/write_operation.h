@@ -1,12 +1,14 @@
 #pragma once
-// Writing the window's settings to the tracker: a fixed sequence of setting commands, the optional
-// ones chosen by the firmware version; the tracker is recorded in the database once its server
-// password has been accepted, and the recording method is sent last.
+// Writing the window's settings to the tracker: the steps of write_steps.h in their order, the
+// optional ones chosen by the firmware version; the tracker is recorded in the database once its
+// server password has been accepted, and the recording method is sent last.
 
+#include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
+#include "device/write_steps.h"
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
@@ -15,19 +17,16 @@ class WriteHost {
  public:
   virtual ~WriteHost() = default;
   // The fields as they stand now; asked again for every command composed.
-  virtual TrackerFields Fields() = 0;
+  virtual config::TrackerFields Fields() = 0;
   // The server password filled with blanks to 8 characters, written back into its field.
-  virtual void SetServerPassword(const std::string& password) = 0;
+  virtual void SetServerPassword(const text::Cp1251String& password) = 0;
   virtual void EnableWrite(bool enabled) = 0;
   // Records the tracker in the database and saves it. False when a value could not be converted
   // (the host has shown why): the operation then ends.
-  virtual bool RecordDevice(const TrackerFields& fields) = 0;
+  virtual bool RecordDevice(const config::TrackerFields& fields) = 0;
 };
 
 constexpr std::size_t kServerPasswordLength = 8;
-
-// The input flags byte of one input: GPRS and SMS reporting and the trigger level item (-1: none).
-unsigned char InputFlags(bool gprs, bool sms, int trigger_item);
 
 void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
                         int firmware_version);

@@ -1,13 +1,16 @@
 #pragma once
 // Checks made before anything is written to the tracker, so that a bad field never leaves the
-// tracker half-configured.
+// tracker half-configured. They cover exactly the texts the write's steps send to the tracker's
+// firmware version: a number must be one, in the range its declaration gives, and no text may hold
+// what would break the framing of its command ("$", a double quote between quotes, a control
+// character).
 
-#include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
+#include <span>
 
-#include "device/fields.h"
+#include "config/tracker_fields.h"
+#include "device/write_steps.h"
+#include "text/cp1251.h"
 
 namespace pelicon::device {
 
@@ -17,11 +20,17 @@ struct ValidationFailure {
     kErrorBox,  // the "not a valid integer" box
   };
   Kind kind = Kind::kStatus;
-  std::string text;  // code page 1251
+  text::Cp1251String text;
   bool disable_write = false;
 };
 
-// Nothing when the fields may be written to a tracker with this firmware version.
-std::optional<ValidationFailure> ValidateForWrite(const TrackerFields& fields, int firmware_version);
+// Nothing when the fields may be written to a tracker with this firmware version by `steps`.
+std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& fields,
+                                                  int firmware_version,
+                                                  std::span<const WriteStep> steps);
+
+// The same for the write's own steps.
+std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& fields,
+                                                  int firmware_version);
 
 }  // namespace pelicon::device

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/cp1251.h"
+
 namespace pelicon::fleet {
 
 struct CsvRecord {
@@ -19,7 +21,7 @@ struct CsvRecord {
 struct CsvSplit {
   std::vector<CsvRecord> records;  // every record, empty lines included (one empty field)
   std::size_t error_line = 0;      // where the text cannot be split; 0 when it was split whole
-  std::string error;               // code page 1251; empty when it was split whole
+  text::Cp1251String error;        // empty when it was split whole
 };
 
 // The separator of a text's header line, its first line that is not empty: the first ";" or ","

@@ -13,7 +13,8 @@ namespace pelicon::fleet {
 namespace {
 
 // A text of the journal on one line: every line break (CR LF, LF or CR) becomes a blank.
-std::string OneLine(std::string_view text) {
+std::string OneLine(const text::Cp1251String& cp1251) {
+  const std::string_view text = cp1251.view();
   std::string line;
   line.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -24,7 +25,7 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
-std::string OperationName(JournalOperation operation) {
+text::Cp1251String OperationName(JournalOperation operation) {
   switch (operation) {
     case JournalOperation::kRead:
       return text::Cp1251("чтение");
@@ -36,7 +37,7 @@ std::string OperationName(JournalOperation operation) {
   return {};
 }
 
-std::string ShownValue(const SettingChange& change, const std::string& value) {
+std::string ShownValue(const SettingChange& change, const text::Cp1251String& value) {
   return change.secrecy == Secrecy::kShown ? OneLine(value) : std::string(kMaskedValue);
 }
 
@@ -53,7 +54,7 @@ std::string ChangesText(const std::vector<SettingChange>& changes) {
   return out;
 }
 
-std::string Reason(files::AppendStatus status) {
+text::Cp1251String Reason(files::AppendStatus status) {
   switch (status) {
     case files::AppendStatus::kAppended:
       return {};
@@ -74,7 +75,8 @@ std::filesystem::path JournalPath(const std::filesystem::path& database_path) {
 }
 
 std::string JournalHeading() {
-  return text::Cp1251("Дата и время;Серийный номер;Прошивка;Операция;Результат;Изменения\r\n");
+  return text::Cp1251("Дата и время;Серийный номер;Прошивка;Операция;Результат;Изменения\r\n")
+      .bytes();
 }
 
 std::string JournalLine(const LocalTime& time, const JournalEntry& entry) {
@@ -86,7 +88,7 @@ std::string JournalLine(const LocalTime& time, const JournalEntry& entry) {
   line += ';';
   AppendCsvField(line, OneLine(entry.firmware));
   line += ';';
-  line += OperationName(entry.operation);
+  line += OperationName(entry.operation).bytes();
   line += ';';
   AppendCsvField(line, OneLine(entry.outcome));
   line += ';';
@@ -103,7 +105,7 @@ JournalAppend Journal::Append(const JournalEntry& entry) const {
       files::AppendToFile(path_, JournalLine(now_(), entry), JournalHeading());
   if (status == files::AppendStatus::kAppended) return {true, {}};
   const std::u8string utf8 = path_.filename().u8string();
-  const std::string name =
+  const text::Cp1251String name =
       text::Utf8ToCp1251({reinterpret_cast<const char*>(utf8.data()), utf8.size()}).bytes;
   return {false, text::Cp1251("Не удалось дописать журнал «") + name + text::Cp1251("»: ") +
                      Reason(status)};

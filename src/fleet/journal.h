@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fleet/local_time.h"
+#include "text/cp1251.h"
 
 namespace pelicon::fleet {
 
@@ -27,17 +28,17 @@ enum class Secrecy {
 };
 
 struct SettingChange {
-  std::string name;       // code page 1251, as the settings are named to the technician
-  std::string old_value;  // code page 1251
-  std::string new_value;  // code page 1251
+  text::Cp1251String name;  // as the settings are named to the technician
+  text::Cp1251String old_value;
+  text::Cp1251String new_value;
   Secrecy secrecy = Secrecy::kSecret;
 };
 
 struct JournalEntry {
   std::int32_t serial = 0;
-  std::string firmware;  // the version the tracker reported, code page 1251; empty when unknown
+  text::Cp1251String firmware;  // the version the tracker reported; empty when unknown
   JournalOperation operation = JournalOperation::kRead;
-  std::string outcome;  // the message the operation ended with, code page 1251
+  text::Cp1251String outcome;  // the message the operation ended with
   std::vector<SettingChange> changes;
 };
 
@@ -47,7 +48,7 @@ inline constexpr std::string_view kMaskedValue = "***";
 // The journal of the database at `database_path`: its extension replaced by "-journal.csv".
 std::filesystem::path JournalPath(const std::filesystem::path& database_path);
 
-// The first line of a journal, naming the columns.
+// The first line of a journal, naming the columns (the file's bytes).
 std::string JournalHeading();
 
 // The line of one entry, CR LF included. Line breaks inside texts become blanks, so that an entry
@@ -56,7 +57,7 @@ std::string JournalLine(const LocalTime& time, const JournalEntry& entry);
 
 struct JournalAppend {
   bool appended = false;
-  std::string message;  // why not, code page 1251; empty when appended
+  text::Cp1251String message;  // why not; empty when appended
 };
 
 class Journal {

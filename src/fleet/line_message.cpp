@@ -4,8 +4,8 @@
 
 namespace pelicon::fleet {
 
-std::string LineMessage(std::size_t line, std::string_view what) {
-  return text::Cp1251("Строка ") + std::to_string(line) + ": " + std::string(what);
+text::Cp1251String LineMessage(std::size_t line, const text::Cp1251String& what) {
+  return text::Cp1251("Строка " + std::to_string(line) + ": ") + what;
 }
 
 }  // namespace pelicon::fleet

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp1251.h"
+
 namespace pelicon::fleet {
 
-// "Строка 12: " and then `what`, all in code page 1251.
-std::string LineMessage(std::size_t line, std::string_view what);
+// "Строка 12: " and then `what`.
+text::Cp1251String LineMessage(std::size_t line, const text::Cp1251String& what);
 
 }  // namespace pelicon::fleet

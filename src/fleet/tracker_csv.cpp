@@ -30,19 +30,22 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// "«text»" in code page 1251 around bytes that already are.
-std::string Quoted(std::string_view cp1251) {
-  return text::Cp1251("«") + std::string(cp1251) + text::Cp1251("»");
+// "«text»" around bytes of the file, which are code page 1251 text by now.
+text::Cp1251String Quoted(std::string_view cp1251) {
+  return text::Cp1251("«") + text::Cp1251String(cp1251) + text::Cp1251("»");
 }
 
-TrackerCsvResult Refusal(std::size_t line, std::string message) {
+// A number in a message (digits are the same bytes in every code page).
+text::Cp1251String Number(std::size_t value) { return text::Cp1251(std::to_string(value)); }
+
+TrackerCsvResult Refusal(std::size_t line, text::Cp1251String message) {
   TrackerCsvResult result;
   result.error_line = line;
   result.error = std::move(message);
   return result;
 }
 
-TrackerCsvResult LineRefusal(std::size_t line, const std::string& what) {
+TrackerCsvResult LineRefusal(std::size_t line, const text::Cp1251String& what) {
   return Refusal(line, LineMessage(line, what));
 }
 
@@ -59,10 +62,10 @@ TrackerCsvResult FromUtf8(std::string_view utf8, std::string* cp1251) {
       }
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*encoded.unencodable));
-      return LineRefusal(line, text::Cp1251("знак ") + code +
-                                   text::Cp1251(", которого нет в кодовой странице 1251"));
+      return LineRefusal(line, text::Cp1251(std::string("знак ") + code +
+                                            ", которого нет в кодовой странице 1251"));
     }
-    *cp1251 += encoded.bytes;
+    *cp1251 += encoded.bytes.bytes();
     start = end;
   }
   return {};
@@ -123,7 +126,7 @@ class TableReader {
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
       const std::string_view name = Trimmed(header.fields[i]);
       if (name.empty()) {
-        return LineRefusal(header.line, text::Cp1251("у столбца ") + std::to_string(i + 1) +
+        return LineRefusal(header.line, text::Cp1251("у столбца ") + Number(i + 1) +
                                             text::Cp1251(" нет имени"));
       }
       std::optional<std::string> column = ColumnName(name, profile_keys_);
@@ -149,9 +152,9 @@ class TableReader {
 
   TrackerCsvResult Row(const CsvRecord& row) {
     if (row.fields.size() != names_.size()) {
-      return LineRefusal(row.line, text::Cp1251("полей ") + std::to_string(row.fields.size()) +
+      return LineRefusal(row.line, text::Cp1251("полей ") + Number(row.fields.size()) +
                                        text::Cp1251(", а в строке заголовка ") +
-                                       std::to_string(names_.size()));
+                                       Number(names_.size()));
     }
     const std::string_view serial_text = Trimmed(row.fields[serial_index_]);
     const std::optional<std::int32_t> serial = Serial(serial_text);
@@ -162,13 +165,13 @@ class TableReader {
     TrackerRow tracker;
     tracker.line = row.line;
     for (std::size_t i = 0; i < names_.size(); ++i) {
-      if (i != serial_index_) tracker.values.emplace(names_[i], row.fields[i]);
+      if (i != serial_index_) tracker.values.emplace(names_[i], text::Cp1251String(row.fields[i]));
     }
     const auto [at, added] = table_.rows.emplace(*serial, std::move(tracker));
     if (!added) {
       return LineRefusal(row.line, text::Cp1251("серийный номер ") + Quoted(serial_text) +
                                        text::Cp1251(" уже указан в строке ") +
-                                       std::to_string(at->second.line));
+                                       Number(at->second.line));
     }
     return {};
   }
@@ -235,7 +238,7 @@ std::string TrackerCsvContent(const TrackerTable& table) {
     for (const std::string& column : table.columns) {
       out += ';';
       if (const auto value = row.values.find(column); value != row.values.end()) {
-        AppendCsvField(out, value->second);
+        AppendCsvField(out, value->second.view());
       }
     }
     out += "\r\n";

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/cp1251.h"
+
 namespace pelicon::fleet {
 
 inline constexpr std::string_view kSerialColumn = "Serial";
@@ -32,7 +34,7 @@ inline constexpr std::string_view kTelNumColumn = "TelNum";
 struct TrackerRow {
   std::size_t line = 0;  // the line of the file where the row begins
   // Every value column of the file, by its canonical name; code page 1251, as the file gives it.
-  std::map<std::string, std::string> values;
+  std::map<std::string, text::Cp1251String> values;
 };
 
 struct TrackerTable {
@@ -48,7 +50,7 @@ struct TrackerTable {
 struct TrackerCsvResult {
   TrackerTable table;          // empty unless the file was read whole
   std::size_t error_line = 0;  // the line the error is about; 0 when it is about the whole file
-  std::string error;           // code page 1251; empty when the file was read whole
+  text::Cp1251String error;    // empty when the file was read whole
 
   bool Ok() const { return error.empty(); }
 };

@@ -159,7 +159,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t default_value) const {
   const auto value = ReadValue(section, key);
-  const auto number = value ? ParseInteger(*value) : std::nullopt;
+  const auto number = value ? ParseIniInteger(*value) : std::nullopt;
   return number.value_or(default_value);
 }
 
@@ -211,7 +211,7 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
   return WriteString(section, key, value ? "1" : "0");
 }
 
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
+std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

@@ -61,7 +61,7 @@ class IniFile {
   // as empty).
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view default_value) const;
-  // Integer (see ParseInteger): `default_value` when the key is missing or its value is not a
+  // Integer (see ParseIniInteger): `default_value` when the key is missing or its value is not a
   // number in full, so "12abc" gives the default.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t default_value) const;
@@ -103,6 +103,6 @@ class IniFile {
 // digits, or hexadecimal digits after "0x", "0X" or "$". Decimal numbers must fit in 32 signed bits;
 // hexadecimal ones take up to 32 bits, so "$FFFFFFFF" is -1. Nothing when the text is not such a
 // number in full (empty, "abc", "12abc", "0x", too large).
-std::optional<std::int32_t> ParseInteger(std::string_view text);
+std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
 }  // namespace pelicon::settings

@@ -8,54 +8,28 @@
 namespace pelicon::settings {
 namespace {
 
-using Member = std::variant<std::string SettingsValues::*, bool SettingsValues::*,
-                            std::int32_t SettingsValues::*>;
+using config::IniKey;
+using config::SettingDecl;
+using config::ValueKind;
 
-struct SettingKey {
-  std::string_view section;
-  std::string_view key;
-  Member member;  // its type is the value's type in the file
+using OwnMember = std::variant<text::Cp1251String SettingsValues::*, std::string SettingsValues::*,
+                               std::int32_t SettingsValues::*>;
+
+// A key of the program's own: its type is the member's.
+struct OwnKey {
+  IniKey key;
+  OwnMember member;
   // Written only when it has a value or the file has the key already.
   bool only_when_needed = false;
 };
 
-using S = SettingsValues;
-
-// In the order the window loads them.
-constexpr std::array<SettingKey, 30> kKeys = {{
-    {"APN", "ApnDef", &S::ApnDef},
-    {"APN", "UserDef", &S::UserDef},
-    {"APN", "PasswordDef", &S::PasswordDef},
-    {"SERVER", "ServPassDef", &S::ServPassDef},
-    {"SERVER", "IP", &S::IP},
-    {"SERVER", "Port", &S::Port},
-    {"DEVICE", "PeriodSendDef", &S::PeriodSendDef},
-    {"DEVICE", "PeriodDef", &S::PeriodDef},
-    {"DEVICE", "SMS1", &S::SMS1},
-    {"DEVICE", "SMS2", &S::SMS2},
-    {"DEVICE", "COUNT1", &S::COUNT1},
-    {"DEVICE", "COUNT2", &S::COUNT2},
-    {"DEVICE", "TEMP1", &S::TEMP1},
-    {"DEVICE", "TEMP2", &S::TEMP2},
-    {"DEVICE", "GPRS1", &S::GPRS1},
-    {"DEVICE", "GPRS2", &S::GPRS2},
-    {"DEVICE", "InputBox1", &S::InputBox1},
-    {"DEVICE", "InputBox2", &S::InputBox2},
-    {"DEVICE", "TelNum1", &S::TelNum1},
-    {"DEVICE", "TelNum2", &S::TelNum2},
-    {"DEVICE", "AnalogTime", &S::AnalogTime},
-    {"DEVICE", "CounterTime", &S::CounterTime},
-    {"MISC", "UnRead", &S::UnRead},
-    {"DEVICE", "AkkNumber", &S::AkkNumber},
-    {"DEVICE", "TelUp1", &S::TelUp1},
-    {"DEVICE", "TelUp2", &S::TelUp2},
-    {"NET", "USSD", &S::USSD},
-    {"NET", "Operator", &S::Operator},
-    {"FILE", "LastRoziDB", &S::LastRoziDB},
-    {"FILE", "LastRoziDBUtf8", &S::LastRoziDBUtf8, true},
+constexpr std::array<OwnKey, 3> kOwnKeys = {{
+    {{"NET", "Operator"}, &SettingsValues::Operator},
+    {{"FILE", "LastRoziDB"}, &SettingsValues::LastRoziDB},
+    {{"FILE", "LastRoziDBUtf8"}, &SettingsValues::LastRoziDBUtf8, true},
 }};
 
-// The order of saving, by key name.
+// The order in which the program has always saved its keys, by key name.
 constexpr std::array<std::string_view, 30> kSaveOrder = {
     "ApnDef", "UserDef", "PasswordDef",                                  // APN
     "ServPassDef", "IP", "Port",                                         // SERVER
@@ -68,24 +42,125 @@ constexpr std::array<std::string_view, 30> kSaveOrder = {
     "UnRead",                                                            // MISC
 };
 
-constexpr const SettingKey* FindKey(std::string_view name) {
-  for (const SettingKey& key : kKeys) {
-    if (key.key == name) return &key;
+// The key of a name: a tracker setting's, or one of the program's own.
+struct Key {
+  const SettingDecl* setting = nullptr;
+  const OwnKey* own = nullptr;
+};
+
+Key FindKey(std::string_view name) {
+  for (const SettingDecl& setting : config::kSettings) {
+    if (setting.settings_key.key == name) return {.setting = &setting};
   }
-  return nullptr;
+  for (const OwnKey& own : kOwnKeys) {
+    if (own.key.key == name) return {.own = &own};
+  }
+  return {};
 }
 
-// Every key is saved exactly once.
-consteval bool SaveOrderNamesEveryKeyOnce() {
+constexpr bool IsKey(std::string_view name) {
+  for (const SettingDecl& setting : config::kSettings) {
+    if (setting.settings_key.key == name) return true;
+  }
+  for (const OwnKey& own : kOwnKeys) {
+    if (own.key.key == name) return true;
+  }
+  return false;
+}
+
+constexpr bool InSaveOrder(std::string_view name) {
+  for (const std::string_view saved : kSaveOrder) {
+    if (saved == name) return true;
+  }
+  return false;
+}
+
+// The order names keys of the file, each once; the program's own keys are all in it.
+consteval bool SaveOrderNamesKeysOnce() {
   for (std::size_t i = 0; i < kSaveOrder.size(); ++i) {
-    if (FindKey(kSaveOrder[i]) == nullptr) return false;
+    if (!IsKey(kSaveOrder[i])) return false;
     for (std::size_t j = 0; j < i; ++j) {
       if (kSaveOrder[j] == kSaveOrder[i]) return false;
     }
   }
+  for (const OwnKey& own : kOwnKeys) {
+    if (!InSaveOrder(own.key.key)) return false;
+  }
   return true;
 }
-static_assert(SaveOrderNamesEveryKeyOnce());
+static_assert(SaveOrderNamesKeysOnce());
+
+// A number as the file holds it; 0 when there is none.
+std::int32_t FileNumber(std::string_view text) { return ParseIniInteger(text).value_or(0); }
+
+config::SettingValue ReadSetting(const IniFile& ini, const SettingDecl& setting,
+                                 const config::SettingValue& missing) {
+  const IniKey& key = setting.settings_key;
+  switch (config::KindOf(setting.id)) {
+    case ValueKind::kText:
+      return text::Cp1251String(
+          ini.ReadString(key.section, key.key, std::get<text::Cp1251String>(missing).view()));
+    case ValueKind::kFlag:
+      return ini.ReadBool(key.section, key.key, std::get<bool>(missing));
+    case ValueKind::kEntry:
+      return ini.ReadInteger(key.section, key.key, std::get<std::int32_t>(missing));
+  }
+  return missing;
+}
+
+bool WriteSetting(IniFile& ini, const SettingDecl& setting, const config::SettingValues& values) {
+  const IniKey& key = setting.settings_key;
+  switch (config::KindOf(setting.id)) {
+    case ValueKind::kText:
+      return ini.WriteString(key.section, key.key, values.Text(setting.id).view());
+    case ValueKind::kFlag:
+      return ini.WriteBool(key.section, key.key, values.Flag(setting.id));
+    case ValueKind::kEntry:
+      return ini.WriteInteger(key.section, key.key, values.Entry(setting.id));
+  }
+  return false;
+}
+
+void ReadOwn(const IniFile& ini, const OwnKey& own, SettingsValues& values) {
+  std::visit(
+      [&](auto member) {
+        auto& field = values.*member;
+        using Field = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, text::Cp1251String>) {
+          field = text::Cp1251String(ini.ReadString(own.key.section, own.key.key, field.view()));
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+          field = ini.ReadString(own.key.section, own.key.key, field);
+        } else {
+          field = ini.ReadInteger(own.key.section, own.key.key, field);
+        }
+      },
+      own.member);
+}
+
+bool WriteOwn(IniFile& ini, const OwnKey& own, const SettingsValues& values) {
+  if (own.only_when_needed && !ini.ReadValue(own.key.section, own.key.key)) {
+    const auto* utf8 = std::get_if<std::string SettingsValues::*>(&own.member);
+    if (utf8 != nullptr && (values.**utf8).empty()) return true;
+  }
+  return std::visit(
+      [&](auto member) {
+        const auto& field = values.*member;
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, text::Cp1251String>) {
+          return ini.WriteString(own.key.section, own.key.key, field.view());
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+          return ini.WriteString(own.key.section, own.key.key, field);
+        } else {
+          return ini.WriteInteger(own.key.section, own.key.key, field);
+        }
+      },
+      own.member);
+}
+
+bool WriteKey(IniFile& ini, const Key& key, const SettingsValues& values) {
+  return key.setting != nullptr ? WriteSetting(ini, *key.setting, values.tracker)
+                                : WriteOwn(ini, *key.own, values);
+}
 
 }  // namespace
 
@@ -97,47 +172,42 @@ std::string UnableToWriteMessage(std::string_view path) {
   return message;
 }
 
+config::SettingValues TrackerSettingDefaults() {
+  config::SettingValues defaults;
+  for (const SettingDecl& setting : config::kSettings) {
+    if (setting.settings_key.empty()) continue;
+    switch (config::KindOf(setting.id)) {
+      case ValueKind::kText:
+        defaults.Set(setting.id, text::Cp1251String(setting.settings_default));
+        break;
+      case ValueKind::kFlag:
+        defaults.Set(setting.id, FileNumber(setting.settings_default) != 0);
+        break;
+      case ValueKind::kEntry:
+        defaults.Set(setting.id, FileNumber(setting.settings_default));
+        break;
+    }
+  }
+  return defaults;
+}
+
 SettingsValues LoadSettings(const IniFile& ini) {
   SettingsValues values;
-  for (const SettingKey& key : kKeys) {
-    std::visit(
-        [&](auto member) {
-          auto& field = values.*member;
-          using Field = std::remove_reference_t<decltype(field)>;
-          if constexpr (std::is_same_v<Field, std::string>) {
-            field = ini.ReadString(key.section, key.key, field);
-          } else if constexpr (std::is_same_v<Field, bool>) {
-            field = ini.ReadBool(key.section, key.key, field);
-          } else {
-            field = ini.ReadInteger(key.section, key.key, field);
-          }
-        },
-        key.member);
+  for (const SettingDecl& setting : config::kSettings) {
+    if (setting.settings_key.empty()) continue;
+    values.tracker.Set(setting.id, ReadSetting(ini, setting, values.tracker[setting.id]));
   }
+  for (const OwnKey& own : kOwnKeys) ReadOwn(ini, own, values);
   return values;
 }
 
 bool SaveSettings(IniFile& ini, const SettingsValues& values) {
   for (const std::string_view name : kSaveOrder) {
-    const SettingKey& key = *FindKey(name);
-    if (key.only_when_needed && !ini.ReadValue(key.section, key.key)) {
-      const auto* text = std::get_if<std::string SettingsValues::*>(&key.member);
-      if (text != nullptr && (values.**text).empty()) continue;
-    }
-    const bool written = std::visit(
-        [&](auto member) {
-          const auto& field = values.*member;
-          using Field = std::remove_cvref_t<decltype(field)>;
-          if constexpr (std::is_same_v<Field, std::string>) {
-            return ini.WriteString(key.section, key.key, field);
-          } else if constexpr (std::is_same_v<Field, bool>) {
-            return ini.WriteBool(key.section, key.key, field);
-          } else {
-            return ini.WriteInteger(key.section, key.key, field);
-          }
-        },
-        key.member);
-    if (!written) return false;
+    if (!WriteKey(ini, FindKey(name), values)) return false;
+  }
+  for (const SettingDecl& setting : config::kSettings) {
+    if (setting.settings_key.empty() || InSaveOrder(setting.settings_key.key)) continue;
+    if (!WriteSetting(ini, setting, values.tracker)) return false;
   }
   return ini.FlushToDisk();
 }
@@ -150,6 +220,22 @@ bool SaveSettingsOrCopy(IniFile& ini, const SettingsValues& values,
   std::filesystem::create_directories(copy.parent_path(), error);
   ini.MoveTo(copy);
   return SaveSettings(ini, values);
+}
+
+void PutIntoFields(const SettingsValues& values, config::TrackerFields& fields) {
+  for (const SettingDecl& setting : config::kSettings) {
+    if (!setting.settings_key.empty()) {
+      config::SetSetting(fields, setting.id, values.tracker[setting.id]);
+    }
+  }
+}
+
+void TakeFromFields(SettingsValues& values, const config::TrackerFields& fields) {
+  for (const SettingDecl& setting : config::kSettings) {
+    if (!setting.settings_key.empty()) {
+      values.tracker.Set(setting.id, config::GetSetting(fields, setting.id));
+    }
+  }
 }
 
 }  // namespace pelicon::settings

@@ -1,6 +1,7 @@
 #include "text/cp1251.h"
 
 #include <array>
+#include <ostream>
 
 namespace pelicon::text {
 namespace {
@@ -85,31 +86,37 @@ std::optional<unsigned char> EncodeChar(char32_t code_point) {
   return std::nullopt;
 }
 
-std::string Cp1251ToUtf8(std::string_view bytes) {
+std::string Cp1251ToUtf8(const Cp1251String& text) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) AppendUtf8(out, DecodeByte(static_cast<unsigned char>(c)));
+  out.reserve(text.size() * 2);
+  for (char c : text.view()) AppendUtf8(out, DecodeByte(static_cast<unsigned char>(c)));
   return out;
 }
 
 EncodeResult Utf8ToCp1251(std::string_view utf8) {
   EncodeResult result;
-  result.bytes.reserve(utf8.size());
+  std::string bytes;
+  bytes.reserve(utf8.size());
   std::size_t pos = 0;
   std::size_t index = 0;
   while (pos < utf8.size()) {
     const char32_t cp = NextCodePoint(utf8, pos);
     if (auto byte = EncodeChar(cp)) {
-      result.bytes += static_cast<char>(*byte);
+      bytes += static_cast<char>(*byte);
     } else if (!result.unencodable) {
       result.unencodable = cp;
       result.unencodable_at = index;
     }
     ++index;
   }
+  result.bytes = Cp1251String(std::move(bytes));
   return result;
 }
 
-std::string Cp1251(std::string_view utf8) { return Utf8ToCp1251(utf8).bytes; }
+Cp1251String Cp1251(std::string_view utf8) { return Utf8ToCp1251(utf8).bytes; }
+
+std::ostream& operator<<(std::ostream& out, const Cp1251String& text) {
+  return out << Cp1251ToUtf8(text);
+}
 
 }  // namespace pelicon::text

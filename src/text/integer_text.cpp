@@ -1,6 +1,5 @@
 #include "text/integer_text.h"
 
-#include <cstddef>
 #include <limits>
 
 namespace pelicon::text {
@@ -52,14 +51,16 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
   return scan.value;
 }
 
-std::string NotAValidIntegerMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+Cp1251String NotAValidIntegerMessage(const Cp1251String& text) {
+  return Cp1251String("'") + text + Cp1251String("' is not a valid integer value");
 }
 
-std::optional<std::int32_t> ReadLeadingInteger(std::string_view text) {
+std::optional<std::int32_t> ReadLeadingInteger(std::string_view text, std::size_t* end) {
   std::size_t at = 0;
   while (at < text.size() && IsWhiteSpace(text[at])) ++at;
-  return ScanSignedDigits(text, at).value;
+  const Scan scan = ScanSignedDigits(text, at);
+  if (scan.value && end != nullptr) *end = scan.end;
+  return scan.value;
 }
 
 }  // namespace pelicon::text

@@ -175,8 +175,11 @@ TEST(DeviceListTest, AFullListRefusesANewSerial) {
 // The window passes the PIN before the server password.
 StoreResult Store(DeviceList& list, std::string_view serial_text,
                   std::string_view password = "pass1234") {
-  return StoreDeviceRecord(list, serial_text, "4321", password, 60, 600, "apn", "user", "pwd",
-                           "host.example", "8080", "+7900", "*102#");
+  using text::Cp1251String;
+  return StoreDeviceRecord(list, Cp1251String(serial_text), Cp1251String("4321"),
+                           Cp1251String(password), 60, 600, Cp1251String("apn"),
+                           Cp1251String("user"), Cp1251String("pwd"), Cp1251String("host.example"),
+                           Cp1251String("8080"), Cp1251String("+7900"), Cp1251String("*102#"));
 }
 
 TEST(StoreDeviceRecordTest, StoresTheWindowValuesUnderTheSerialNumber) {
@@ -212,8 +215,13 @@ TEST(StoreDeviceRecordTest, TellsWhetherItAddedReplacedOrRefused) {
 TEST(StoreDeviceRecordTest, ControlCharactersBecomeBlanks) {
   using namespace std::string_view_literals;
   DeviceList list;
-  ASSERT_EQ(StoreDeviceRecord(list, "1", "1\x7F" "34", "ab\tcd\r\nx"sv, 0, 0, "a\0b"sv, "\x1B", "", "",
-                              "", "+7\x01", "*1;\t#"sv)
+  using text::Cp1251String;
+  ASSERT_EQ(StoreDeviceRecord(list, Cp1251String("1"),
+                              Cp1251String("1\x7F"
+                                           "34"),
+                              Cp1251String("ab\tcd\r\nx"sv), 0, 0, Cp1251String("a\0b"sv),
+                              Cp1251String("\x1B"), Cp1251String(), Cp1251String(), Cp1251String(),
+                              Cp1251String("+7\x01"), Cp1251String("*1;\t#"sv))
                 .outcome,
             StoreOutcome::kAdded);
   const DeviceRecord& r = list.At(0);
@@ -230,7 +238,7 @@ TEST(StoreDeviceRecordTest, ASerialTextThatIsNoNumberStoresNothing) {
   for (const std::string_view text : {"-----", "", " 12", "12a"}) {
     const StoreResult result = Store(list, text);
     EXPECT_EQ(result.outcome, StoreOutcome::kNotAnInteger) << text;
-    EXPECT_EQ(result.serial_text, text);
+    EXPECT_EQ(result.serial_text.view(), text);
   }
   EXPECT_EQ(list.Count(), 0u);
 }

@@ -40,7 +40,7 @@ class LoadDatabaseTest : public ::testing::Test {
   std::vector<std::int32_t> LoadSerials(std::string_view bytes) {
     const LoadResult result = Load(bytes);
     EXPECT_EQ(result.code, LoadCode::kLoaded);
-    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(result.message, text::Cp1251String());
     return Serials(list);
   }
 

@@ -27,7 +27,7 @@ class TwoListsTest : public ::testing::Test {
   void SetUp() override {
     DeviceList start;
     for (std::int32_t serial : {1, 2, 3, 4}) start.PutRecord(SampleValues(serial));
-    ASSERT_EQ(SaveDatabase(start, path, "cars.qvt").code, SaveCode::kSaved);
+    ASSERT_EQ(SaveDatabase(start, path, text::Cp1251("cars.qvt")).code, SaveCode::kSaved);
     Open(a);
     Open(b);
   }
@@ -40,7 +40,7 @@ class TwoListsTest : public ::testing::Test {
   }
 
   SaveResult Save(Window& window) {
-    return SaveDatabaseMerging(window.list, path, "cars.qvt", window.seen);
+    return SaveDatabaseMerging(window.list, path, text::Cp1251("cars.qvt"), window.seen);
   }
 
   // The serial numbers in the file, and the password of each.
@@ -174,7 +174,7 @@ TEST_F(TwoListsTest, ASaveUnderAnotherNameIsNoMerge) {
   const std::filesystem::path other = folder / "other.qvt";
   WriteBytes(other, "Quorvanta database 1.3\r\n0 records\r\n");
   a.list.PutRecord(SampleValues(5));
-  EXPECT_FALSE(SaveDatabaseMerging(a.list, other, "other.qvt", a.seen).merged);
+  EXPECT_FALSE(SaveDatabaseMerging(a.list, other, text::Cp1251("other.qvt"), a.seen).merged);
   EXPECT_EQ(a.seen.path, other);
   DeviceList list;
   ASSERT_EQ(LoadDatabase(other, list).code, LoadCode::kLoaded);

@@ -29,18 +29,18 @@ class SaveDatabaseTest : public ::testing::Test {
     list.PutRecord(SampleValues(42));
     list.PutRecord({.SerialNumber = 7, .ServerPassword = "abc     ", .PeriodSend = -1});
     RecordValues russian = SampleValues(123456, "12345678");
-    russian.ApnName = apn;
+    russian.ApnName = apn.view();
     list.PutRecord(russian);
   }
 
-  const std::string apn = text::Cp1251("интернет");
+  const text::Cp1251String apn = text::Cp1251("интернет");
   TempFolder folder;
   std::filesystem::path path = folder / "cars.qvt";
   DeviceList list;
 };
 
 TEST_F(SaveDatabaseTest, WritesBothFilesByteForByte) {
-  const SaveResult result = SaveDatabase(list, path, "cars.qvt");
+  const SaveResult result = SaveDatabase(list, path, text::Cp1251("cars.qvt"));
   EXPECT_EQ(result.code, SaveCode::kSaved);
   EXPECT_EQ(result.message, text::Cp1251("Файл cars.qvt успешно сохранён"));
   EXPECT_EQ(ReadBytes(path),
@@ -65,29 +65,29 @@ TEST_F(SaveDatabaseTest, WritesBothFilesByteForByte) {
 
 TEST_F(SaveDatabaseTest, AnEmptyListGivesHeaderAndCountOnly) {
   list.ClearDeviceList();
-  ASSERT_EQ(SaveDatabase(list, path, "cars.qvt").code, SaveCode::kSaved);
+  ASSERT_EQ(SaveDatabase(list, path, text::Cp1251("cars.qvt")).code, SaveCode::kSaved);
   EXPECT_EQ(ReadBytes(path), "Quorvanta database 1.3\r\n0 records\r\n");
   EXPECT_EQ(ReadBytes(folder / "cars-srv.qvt"), "Quorvanta database 1.3\r\n0 records\r\n");
 }
 
 TEST_F(SaveDatabaseTest, TheMessageNamesTheFileAsTheWindowShowsIt) {
-  const std::string shown = text::Cp1251("машины.qvt");
-  EXPECT_EQ(SaveDatabase(list, folder / shown, shown).message,
+  const text::Cp1251String shown = text::Cp1251("машины.qvt");
+  EXPECT_EQ(SaveDatabase(list, folder / shown.bytes(), shown).message,
             text::Cp1251("Файл машины.qvt успешно сохранён"));
 }
 
 TEST_F(SaveDatabaseTest, SavingAgainReplacesTheWholeFile) {
-  ASSERT_EQ(SaveDatabase(list, path, "cars.qvt").code, SaveCode::kSaved);
+  ASSERT_EQ(SaveDatabase(list, path, text::Cp1251("cars.qvt")).code, SaveCode::kSaved);
   list.DeleteRecordAt(0);
   list.DeleteRecordAt(1);
-  ASSERT_EQ(SaveDatabase(list, path, "cars.qvt").code, SaveCode::kSaved);
+  ASSERT_EQ(SaveDatabase(list, path, text::Cp1251("cars.qvt")).code, SaveCode::kSaved);
   EXPECT_EQ(ReadBytes(folder / "cars-srv.qvt"),
             "Quorvanta database 1.3\r\n1 records\r\n00007:\tPASSWORD=abc     ;\r\n");
   EXPECT_EQ(FilesIn(folder.path()), (std::set<std::string>{"cars.qvt", "cars-srv.qvt"}));
 }
 
 TEST_F(SaveDatabaseTest, WithNoFileChosenNothingIsWritten) {
-  const SaveResult result = SaveDatabase(list, path, "");
+  const SaveResult result = SaveDatabase(list, path, text::Cp1251(""));
   EXPECT_EQ(result.code, SaveCode::kNoFileChosen);
   EXPECT_EQ(result.message, text::Cp1251("Файл srv не сохранён"));
   EXPECT_TRUE(FilesIn(folder.path()).empty());
@@ -99,7 +99,7 @@ TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
   if (full_disk) paths.push_back(*full_disk);
   for (const std::filesystem::path& target : paths) {
     SCOPED_TRACE(target.string());
-    const SaveResult result = SaveDatabase(list, target, "cars.qvt");
+    const SaveResult result = SaveDatabase(list, target, text::Cp1251("cars.qvt"));
     EXPECT_EQ(result.code, SaveCode::kDatabaseNotWritten);
     EXPECT_EQ(result.message, text::Cp1251("Ошибка сохранения файла"));
     EXPECT_FALSE(std::filesystem::exists(ServerPasswordPath(target)));
@@ -117,7 +117,7 @@ TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere)
   SaveResult result;
   {
     test_support::FileSizeLimit limit(100);
-    result = SaveDatabase(list, path, "cars.qvt");
+    result = SaveDatabase(list, path, text::Cp1251("cars.qvt"));
   }
   EXPECT_EQ(result.code, SaveCode::kDatabaseNotWritten);
   EXPECT_EQ(result.message, text::Cp1251("Ошибка сохранения файла"));
@@ -130,7 +130,7 @@ TEST_F(SaveDatabaseTest, AWriteThatFailsHalfwayLeavesThePreviousFilesAsTheyWere)
 TEST_F(SaveDatabaseTest, AServerPasswordFileThatCannotBeWrittenKeepsTheDatabaseFile) {
   // A folder of that name cannot be replaced by a file.
   std::filesystem::create_directory(folder / "cars-srv.qvt");
-  const SaveResult result = SaveDatabase(list, path, "cars.qvt");
+  const SaveResult result = SaveDatabase(list, path, text::Cp1251("cars.qvt"));
   EXPECT_EQ(result.code, SaveCode::kServerPasswordNotWritten);
   EXPECT_EQ(result.message, text::Cp1251("Ошибка сохранения файла srv"));
   EXPECT_EQ(ReadBytes(path), DatabaseFileContent(list));
@@ -157,7 +157,7 @@ TEST(ServerPasswordPathTest, ReplacesTheExtensionOfTheFileName) {
 TEST_F(SaveDatabaseTest, AFileWithoutExtensionInAFolderWithADotKeepsItsFolder) {
   const std::filesystem::path dotted = folder / "db.v2";
   std::filesystem::create_directory(dotted);
-  ASSERT_EQ(SaveDatabase(list, dotted / "cars", "cars").code, SaveCode::kSaved);
+  ASSERT_EQ(SaveDatabase(list, dotted / "cars", text::Cp1251("cars")).code, SaveCode::kSaved);
   EXPECT_EQ(FilesIn(dotted), (std::set<std::string>{"cars", "cars-srv.qvt"}));
   EXPECT_EQ(FilesIn(folder.path()), (std::set<std::string>{"db.v2"}));
 }
@@ -178,12 +178,15 @@ TEST_F(SaveDatabaseTest, RecordsReadBackAsTheyWereSaved) {
                   .TelNumber = std::string(20, '8'),
                   .UssdCode = "*10;#IP=;;"});
   // As the window stores it: control characters become blanks.
-  ASSERT_EQ(StoreDeviceRecord(list, "5", "", "IP=1;\t34", 0, 0, "x;IP=2;\tPORT=3", "", "PIN=1\r\n;",
-                              "", "", "", "\0#"sv)
-                .outcome,
-            StoreOutcome::kAdded);
+  using text::Cp1251String;
+  ASSERT_EQ(
+      StoreDeviceRecord(list, Cp1251String("5"), Cp1251String(), Cp1251String("IP=1;\t34"), 0, 0,
+                        Cp1251String("x;IP=2;\tPORT=3"), Cp1251String(), Cp1251String("PIN=1\r\n;"),
+                        Cp1251String(), Cp1251String(), Cp1251String(), Cp1251String("\0#"sv))
+          .outcome,
+      StoreOutcome::kAdded);
   list.PutRecord({.SerialNumber = -12, .ServerPassword = "        "});
-  ASSERT_EQ(SaveDatabase(list, path, "cars.qvt").code, SaveCode::kSaved);
+  ASSERT_EQ(SaveDatabase(list, path, text::Cp1251("cars.qvt")).code, SaveCode::kSaved);
 
   DeviceList loaded;
   ASSERT_EQ(LoadDatabase(path, loaded).code, LoadCode::kLoaded);

@@ -44,7 +44,7 @@ class ListingBus final : public FtdiBus {
 
 class RecordingHost final : public DetectionHost {
  public:
-  void ShowSerial(const std::string& caption) override { serial_caption = caption; }
+  void ShowSerial(const text::Cp1251String& caption) override { serial_caption = caption.bytes(); }
   void EnableWrite(bool enabled) override { write_enabled = enabled; }
   bool ReadTracker(const std::string& serial) override {
     reads.push_back(serial);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
-#include "device/fields.h"
 #include "device/link.h"
 #include "device/write_operation.h"
 #include "sim/sim_bus.h"
@@ -17,11 +17,46 @@
 
 namespace pelicon::device::testing {
 
+using config::TrackerFields;
+using text::Cp1251;
+
+// A configuration as a technician fills it in.
+inline TrackerFields Configuration() {
+  TrackerFields f;
+  f.server_address = Cp1251("192.0.2.10");
+  f.server_port = Cp1251("2225");
+  f.apn = Cp1251("internet.beeline.ru");
+  f.apn_user = Cp1251("beeline");
+  f.apn_password = Cp1251("vortlan");
+  f.input1_gprs = true;
+  f.input1_trigger = 1;
+  f.input1_phone = Cp1251("9125553311");
+  f.input2_sms = true;
+  f.input2_gprs = true;
+  f.input2_trigger = 0;
+  f.input2_phone = Cp1251("");
+  f.serial_number = Cp1251("00042");
+  f.pin = Cp1251("1234");
+  f.phone = Cp1251("5553311");
+  f.battery_phone = Cp1251("");
+  f.answer_phone1 = Cp1251("9125550000");
+  f.answer_phone2 = Cp1251("");
+  f.input1_mode = config::InputMode::kPeriodic;
+  f.input2_mode = config::InputMode::kNormal;
+  f.recording_period = Cp1251("30");
+  f.sending_period = Cp1251("120");
+  f.analog_period = Cp1251("3600");
+  f.counter_period = Cp1251("600");
+  f.server_password = Cp1251("abc");
+  f.write_method = 0;
+  return f;
+}
+
 // Everything shown, in order, as readable UTF-8 lines: "status ...", "red", "black", "size 12",
 // "tone 550/100", "box ...".
 class RecordingFeedback final : public Feedback {
  public:
-  void SetStatus(const std::string& text) override {
+  void SetStatus(const text::Cp1251String& text) override {
     status = text::Cp1251ToUtf8(text);
     events.push_back("status " + status);
   }
@@ -35,7 +70,7 @@ class RecordingFeedback final : public Feedback {
   void Tone(std::uint32_t hz, std::uint32_t ms) override {
     events.push_back("tone " + std::to_string(hz) + "/" + std::to_string(ms));
   }
-  void ErrorBox(const std::string& text) override {
+  void ErrorBox(const text::Cp1251String& text) override {
     events.push_back("box " + text::Cp1251ToUtf8(text));
   }
 
@@ -62,7 +97,9 @@ class FakeWindow final : public WriteHost {
     ++fields_asked;
     return fields;
   }
-  void SetServerPassword(const std::string& password) override { fields.Edit6 = password; }
+  void SetServerPassword(const text::Cp1251String& password) override {
+    fields.server_password = password;
+  }
   void EnableWrite(bool enabled) override { write_enabled = enabled; }
   bool RecordDevice(const TrackerFields& f) override {
     recorded.push_back(f);

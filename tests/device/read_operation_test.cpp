@@ -3,15 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/settings_table.h"
 #include "device/operation_fixture.h"
 #include "sim/faults.h"
 
 namespace pelicon::device {
 namespace {
 
+using config::InputMode;
+using config::TrackerFields;
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using namespace std::string_literals;
+using text::Cp1251;
 namespace filled = sim::filled;
 
 const char* const kRead = "Данные успешно считаны из устройства";
@@ -40,7 +45,9 @@ TEST_F(ReadTest, TheVersionDecidesWhichSettingsAreAskedAndWhichControlsWork) {
     const char* version;
     int number;
     std::vector<std::string> then;
-    VersionGates gates;
+    struct {
+      bool inputs_panel, analog_and_counter_time, counters_and_akk_number, periodic_and_voice;
+    } gates;
   };
   const Case cases[] = {
       {"RIZE-2.0g", 20,
@@ -75,11 +82,20 @@ TEST_F(ReadTest, TheVersionDecidesWhichSettingsAreAskedAndWhichControlsWork) {
     std::vector<std::string> expected = always_first;
     expected.insert(expected.end(), c.then.begin(), c.then.end());
     EXPECT_THAT(Names(tracker.received()), ElementsAreArray(expected));
-    const VersionGates gates = GatesFor(c.number);
-    EXPECT_EQ(gates.inputs_panel, c.gates.inputs_panel);
-    EXPECT_EQ(gates.analog_and_counter_time, c.gates.analog_and_counter_time);
-    EXPECT_EQ(gates.counters_and_akk_number, c.gates.counters_and_akk_number);
-    EXPECT_EQ(gates.periodic_and_voice, c.gates.periodic_and_voice);
+    using config::SettingId;
+    const auto supported = [&c](SettingId id) { return config::SupportedBy(id, c.number); };
+    EXPECT_EQ(c.number >= config::kInputsPanelSince, c.gates.inputs_panel);
+    for (const SettingId id : {SettingId::kAnalogPeriod, SettingId::kCounterPeriod}) {
+      EXPECT_EQ(supported(id), c.gates.analog_and_counter_time);
+    }
+    for (const SettingId id :
+         {SettingId::kInput1Cumulative, SettingId::kInput2Cumulative, SettingId::kBatteryPhone}) {
+      EXPECT_EQ(supported(id), c.gates.counters_and_akk_number);
+    }
+    for (const SettingId id : {SettingId::kInput1Periodic, SettingId::kInput2Periodic,
+                               SettingId::kAnswerPhone1, SettingId::kAnswerPhone2}) {
+      EXPECT_EQ(supported(id), c.gates.periodic_and_voice);
+    }
     EXPECT_EQ(feedback.status, kRead);
     EXPECT_FALSE(feedback.red);
     EXPECT_FALSE(fresh_bus.Record("00042").open);
@@ -91,24 +107,24 @@ TEST_F(ReadTest, EverySettingOfASetUpTrackerReachesItsField) {
   const ReadOutcome outcome = Read();
   ASSERT_TRUE(outcome.ok);
   EXPECT_TRUE(outcome.write_method_read);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);
-  EXPECT_EQ(fields.port, filled::kServerPort);
-  EXPECT_EQ(fields.Apn, filled::kApn);
-  EXPECT_EQ(fields.User, filled::kApnUser);
-  EXPECT_EQ(fields.Password, filled::kApnPassword);
-  EXPECT_EQ(fields.Edit1, std::to_string(filled::kRecordPeriod));
-  EXPECT_EQ(fields.Edit2, std::to_string(filled::kSendPeriod));
-  EXPECT_EQ(fields.AnalogTime, std::to_string(filled::kAnalogPeriod));
-  EXPECT_EQ(fields.CounterTime, std::to_string(filled::kCounterPeriod));
-  EXPECT_EQ(fields.Input1, InputMode::kCumulative);  // NCOUNT=0,1
-  EXPECT_EQ(fields.Input2, InputMode::kPeriodic);    // NTEMP=1,0
-  EXPECT_EQ(fields.PIN, filled::kPin);
-  EXPECT_EQ(fields.Edit6, filled::kServerPassword);
-  EXPECT_EQ(fields.AkkNumber, filled::kBatteryPhone);
-  EXPECT_EQ(fields.TelUp1, filled::kAnswerPhone1);
-  EXPECT_EQ(fields.TelUp2, filled::kAnswerPhone2);
-  EXPECT_EQ(fields.TelNum, filled::kPhone);
-  EXPECT_EQ(fields.WriteMethod, 0);  // NDIST=1: recording by time
+  EXPECT_EQ(fields.server_address, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.server_port, Cp1251(filled::kServerPort));
+  EXPECT_EQ(fields.apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.apn_user, Cp1251(filled::kApnUser));
+  EXPECT_EQ(fields.apn_password, Cp1251(filled::kApnPassword));
+  EXPECT_EQ(fields.recording_period, Cp1251(std::to_string(filled::kRecordPeriod)));
+  EXPECT_EQ(fields.sending_period, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.analog_period, Cp1251(std::to_string(filled::kAnalogPeriod)));
+  EXPECT_EQ(fields.counter_period, Cp1251(std::to_string(filled::kCounterPeriod)));
+  EXPECT_EQ(fields.input1_mode, InputMode::kCumulative);  // NCOUNT=0,1
+  EXPECT_EQ(fields.input2_mode, InputMode::kPeriodic);    // NTEMP=1,0
+  EXPECT_EQ(fields.pin, Cp1251(filled::kPin));
+  EXPECT_EQ(fields.server_password, Cp1251(filled::kServerPassword));
+  EXPECT_EQ(fields.battery_phone, Cp1251(filled::kBatteryPhone));
+  EXPECT_EQ(fields.answer_phone1, Cp1251(filled::kAnswerPhone1));
+  EXPECT_EQ(fields.answer_phone2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.phone, Cp1251(filled::kPhone));
+  EXPECT_EQ(fields.write_method, 0);  // NDIST=1: recording by time
   EXPECT_TRUE(clock.sleeps().empty());
   EXPECT_EQ(Port().divisor, 3);
   ExpectClosed();
@@ -169,7 +185,8 @@ TEST_F(ReadTest, AStoppingStepThatNeverAnswersEndsTheReadAndKeepsWhatCameBefore)
     EXPECT_FALSE(fresh_bus.Record("00042").open);
     EXPECT_EQ(fresh_bus.Record("00042").closes, 1);
     // The server address comes first; it stays in its field unless its own step failed.
-    EXPECT_EQ(fields.ip, std::string(c.command) == "GSM_GET_IP_PORT" ? "" : filled::kServerAddress);
+    EXPECT_EQ(fields.server_address,
+              Cp1251(std::string(c.command) == "GSM_GET_IP_PORT" ? "" : filled::kServerAddress));
   }
 }
 
@@ -181,7 +198,7 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true})
         .InjectFault(command, sim::Fault::Silence(), sim::kAlways);
     fields = TrackerFields();
-    fields.TelNum = "kept";
+    fields.phone = Cp1251("kept");
     feedback.events.clear();
     const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
     EXPECT_TRUE(outcome.ok);
@@ -189,7 +206,7 @@ TEST_F(ReadTest, ThePhoneAndTheRecordingMethodMayFailWithoutSpoilingTheRead) {
     EXPECT_FALSE(feedback.red);
     EXPECT_EQ(outcome.write_method_read, std::string(command) != "FL_GET_NDIST");
     if (std::string(command) == "GSM_GET_TELNUM") {
-      EXPECT_EQ(fields.TelNum, "kept");
+      EXPECT_EQ(fields.phone, Cp1251("kept"));
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения номера телефона"));
     } else {
       EXPECT_THAT(feedback.events, ::testing::Contains("status Ошибка чтения способа записи"));
@@ -223,7 +240,7 @@ TEST_F(ReadTest, ACablePulledOutMidReadEndsItWithTheStepsMessage) {
   PlugFilled().UnplugAfter(3);  // the version, the server and the access point
   EXPECT_FALSE(Read().ok);
   EXPECT_EQ(feedback.status, "Ошибка чтения периода записи");
-  EXPECT_EQ(fields.Apn, filled::kApn);  // what came before stays
+  EXPECT_EQ(fields.apn, Cp1251(filled::kApn));  // what came before stays
   ExpectClosed();
 }
 
@@ -238,7 +255,7 @@ TEST_F(ReadTest, TheLinkThatCannotOpenIsReported) {
 
 TEST_F(ReadTest, WithReadingSwitchedOffOnlyTheVersionIsAsked) {
   sim::TrackerModel& tracker = PlugFilled("REDA-3.3g");
-  fields.UnReadBox = true;
+  fields.skip_reading = true;
   const TrackerFields before = fields;
   const ReadOutcome outcome = Read();
   EXPECT_TRUE(outcome.ok);
@@ -252,19 +269,19 @@ TEST_F(ReadTest, WithReadingSwitchedOffOnlyTheVersionIsAsked) {
 
 TEST_F(ReadTest, ANewTrackerIsReportedNotConfiguredInLargeRedTextWithATone) {
   Plug({"00042", "Quorvanta", "RIZE-3.6g", false});
-  fields.Edit1 = "5";
-  fields.Edit2 = "120";
-  fields.PIN = "1111";
-  fields.TelNum = "555";
-  fields.AkkNumber = "777";
+  fields.recording_period = Cp1251("5");
+  fields.sending_period = Cp1251("120");
+  fields.pin = Cp1251("1111");
+  fields.phone = Cp1251("555");
+  fields.battery_phone = Cp1251("777");
   const ReadOutcome outcome = Read();
   EXPECT_TRUE(outcome.ok);
   // Unset numbers keep the field, an unset PIN and phone empty it, unset extra numbers keep it.
-  EXPECT_EQ(fields.Edit1, "5");
-  EXPECT_EQ(fields.Edit2, "120");
-  EXPECT_EQ(fields.PIN, "");
-  EXPECT_EQ(fields.TelNum, "");
-  EXPECT_EQ(fields.AkkNumber, "777");
+  EXPECT_EQ(fields.recording_period, Cp1251("5"));
+  EXPECT_EQ(fields.sending_period, Cp1251("120"));
+  EXPECT_EQ(fields.pin, Cp1251(""));
+  EXPECT_EQ(fields.phone, Cp1251(""));
+  EXPECT_EQ(fields.battery_phone, Cp1251("777"));
   EXPECT_THAT(feedback.Tones(), ElementsAre("tone 500/50", "tone 500/50", "tone 500/50",
                                             "tone 550/100"));
   const std::vector<std::string> ending(feedback.events.end() - 6, feedback.events.end());
@@ -297,7 +314,7 @@ TEST_F(ReadTest, RepliesThatSayASettingWasNeverSet) {
     Link fresh_link(fresh_bus);
     c.unset(fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true}).settings());
     fields = TrackerFields();
-    fields.Edit2 = "77";
+    fields.sending_period = Cp1251("77");
     feedback.events.clear();
     EXPECT_TRUE(ReadConfiguration(fresh_link, clock, feedback, fields).ok);
     EXPECT_EQ(feedback.status, c.not_configured ? kNotConfigured : kRead);
@@ -320,13 +337,13 @@ TEST_F(ReadTest, AccessPointRepliesOfFortyAndEightyBytesAreTakenSixtyIsNot) {
     fresh_bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true})
         .InjectFault("GSM_GET_APN", sim::Fault::CustomReply(reply), sim::kAlways);
     fields = TrackerFields();
-    fields.User = "was";
+    fields.apn_user = Cp1251("was");
     const ReadOutcome outcome = ReadConfiguration(fresh_link, clock, feedback, fields);
     EXPECT_EQ(outcome.ok, c.taken);
     if (c.taken) {
-      EXPECT_EQ(fields.Apn, "a.b");
-      EXPECT_EQ(fields.User, "");      // "(null)" stands for empty
-      EXPECT_EQ(fields.Password, "");
+      EXPECT_EQ(fields.apn, Cp1251("a.b"));
+      EXPECT_EQ(fields.apn_user, Cp1251(""));  // "(null)" stands for empty
+      EXPECT_EQ(fields.apn_password, Cp1251(""));
     } else {
       EXPECT_EQ(feedback.status, "Ошибка чтения точки доступа");
     }
@@ -336,15 +353,15 @@ TEST_F(ReadTest, AccessPointRepliesOfFortyAndEightyBytesAreTakenSixtyIsNot) {
 TEST_F(ReadTest, AnAccessPointNamedNullIsShownAsItIs) {
   PlugFilled().settings().access_point = sim::AccessPoint{"(null)", "(null)", "u"};
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.Apn, "(null)");
-  EXPECT_EQ(fields.User, "");
-  EXPECT_EQ(fields.Password, "u");
+  EXPECT_EQ(fields.apn, Cp1251("(null)"));
+  EXPECT_EQ(fields.apn_user, Cp1251(""));
+  EXPECT_EQ(fields.apn_password, Cp1251("u"));
 }
 
 TEST_F(ReadTest, ATwentyCharacterPhoneIsShownWithNineteen) {
   PlugFilled().settings().phone = "12345678901234567890";
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.TelNum, "1234567890123456789");
+  EXPECT_EQ(fields.phone, Cp1251("1234567890123456789"));
 }
 
 TEST_F(ReadTest, CounterFlagsSetTheInputModesAndAnInputLeftWithoutOneIsOrdinary) {
@@ -372,11 +389,11 @@ TEST_F(ReadTest, CounterFlagsSetTheInputModesAndAnInputLeftWithoutOneIsOrdinary)
     tracker.settings().cumulative_counters = c.cumulative;
     tracker.settings().periodic_counters = c.periodic;
     fields = TrackerFields();
-    fields.Input1 = c.start1;
-    fields.Input2 = c.start2;
+    fields.input1_mode = c.start1;
+    fields.input2_mode = c.start2;
     ASSERT_TRUE(ReadConfiguration(fresh_link, clock, feedback, fields).ok) << feedback.status;
-    EXPECT_EQ(fields.Input1, c.end1);
-    EXPECT_EQ(fields.Input2, c.end2);
+    EXPECT_EQ(fields.input1_mode, c.end1);
+    EXPECT_EQ(fields.input2_mode, c.end2);
   }
 }
 
@@ -386,9 +403,9 @@ TEST_F(ReadTest, NumbersAreShownPlainWithTheSendingPeriodSigned) {
   tracker.settings().send_period = 0x80000000u;
   tracker.settings().analog_period = 65534;
   ASSERT_TRUE(Read().ok);
-  EXPECT_EQ(fields.Edit1, "7");
-  EXPECT_EQ(fields.Edit2, "-2147483648");
-  EXPECT_EQ(fields.AnalogTime, "65534");
+  EXPECT_EQ(fields.recording_period, Cp1251("7"));
+  EXPECT_EQ(fields.sending_period, Cp1251("-2147483648"));
+  EXPECT_EQ(fields.analog_period, Cp1251("65534"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace pelicon::device {
 namespace {
 
 using namespace std::string_literals;
+using text::Cp1251String;
 
 TEST(CommandFormatTest, FillsTextsRawBytesAndNumbers) {
   struct Case {
@@ -16,16 +17,22 @@ TEST(CommandFormatTest, FillsTextsRawBytesAndNumbers) {
     std::string expected;
   };
   const Case cases[] = {
-      {"GSM_SET_PIN,%s$", {"1234"s}, "GSM_SET_PIN,1234$"},
-      {"GSM_SET_TELNUM,%s$", {""s}, "GSM_SET_TELNUM,$"},
+      {"GSM_SET_PIN,%s$", {Cp1251String("1234")}, "GSM_SET_PIN,1234$"},
+      {"GSM_SET_TELNUM,%s$", {Cp1251String()}, "GSM_SET_TELNUM,$"},
       {"GSM_SET_AKKNUM,%c$", {RawByte{0xFF}}, "GSM_SET_AKKNUM,\xFF$"},
-      {"GSM_SET_SMS,1,%c%s$", {RawByte{0x00}, "555"s}, "GSM_SET_SMS,1,\0" "555$"s},
+      {"GSM_SET_SMS,1,%c%s$",
+       {RawByte{0x00}, Cp1251String("555")},
+       "GSM_SET_SMS,1,\0"
+       "555$"s},
       {"FL_CHANGE_NTEMP,%d,%d$", {std::int32_t{0}, std::int32_t{-1}}, "FL_CHANGE_NTEMP,0,-1$"},
-      {"GSM_SET_IP_PORT,\"%s\",\"%s\"$", {"192.0.2.10"s, "2225"s},
+      {"GSM_SET_IP_PORT,\"%s\",\"%s\"$",
+       {Cp1251String("192.0.2.10"), Cp1251String("2225")},
        "GSM_SET_IP_PORT,\"192.0.2.10\",\"2225\"$"},
       {"100%%", {}, "100%"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatCommand(c.format, c.args), c.expected) << c.format;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatCommand(c.format, c.args).bytes(), c.expected) << c.format;
+  }
 }
 
 TEST(ReplyParseTest, PrefixComparisonEndsAtACommonNul) {
@@ -58,7 +65,8 @@ TEST(ReplyParseTest, MatchesKeywordAndVersionForms) {
       {"REDA-2.1gZ", "REDA-%d.%dg", true, 2, 1},
       {"XXXX-3.6g\0"s, "RIZE-%d.%dg", false, 0, 0},
       {"RIZE-\0" "3.6g"s, "RIZE-%d.%dg", false, 0, 0},  // a NUL ends the text
-      {"RIZE-99999999999.1g", "RIZE-%d.%dg", true, 2147483647, 1},
+      {"RIZE-99999999999.1g", "RIZE-%d.%dg", false, 0, 0},  // beyond 32 bits: no number
+      {"NCOUNT=2147483647,-2147483648", "NCOUNT=%d,%d", true, 2147483647, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     const auto numbers = MatchTwoNumbers(c.received, c.form);

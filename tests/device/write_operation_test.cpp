@@ -11,46 +11,18 @@
 namespace pelicon::device {
 namespace {
 
+using config::InputMode;
+using config::TrackerFields;
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using namespace std::string_literals;
+using text::Cp1251;
 
 const char* const kWritten = "Данные успешно записаны в устройство";
 const char* const kGiveUp = "Ошибка отправки данных устройству";
 
-
-// A configuration as a technician fills it in.
-TrackerFields Configuration() {
-  TrackerFields f;
-  f.ip = "192.0.2.10";
-  f.port = "2225";
-  f.Apn = "internet.beeline.ru";
-  f.User = "beeline";
-  f.Password = "vortlan";
-  f.GPRS1 = true;
-  f.InputBox1 = 1;
-  f.TelNum1 = "9125553311";
-  f.SMS2 = true;
-  f.GPRS2 = true;
-  f.InputBox2 = 0;
-  f.TelNum2 = "";
-  f.SerNum = "00042";
-  f.PIN = "1234";
-  f.TelNum = "5553311";
-  f.AkkNumber = "";
-  f.TelUp1 = "9125550000";
-  f.TelUp2 = "";
-  f.Input1 = InputMode::kPeriodic;
-  f.Input2 = InputMode::kNormal;
-  f.Edit1 = "30";
-  f.Edit2 = "120";
-  f.AnalogTime = "3600";
-  f.CounterTime = "600";
-  f.Edit6 = "abc";
-  f.WriteMethod = 0;
-  return f;
-}
-
+using testing::Configuration;
 using testing::FakeWindow;
 
 class WriteTest : public testing::OperationFixture {
@@ -114,7 +86,7 @@ TEST_F(WriteTest, TheVersionDecidesTheCommandsSentByteForByte) {
     EXPECT_EQ(feedback.status, kWritten);
     EXPECT_FALSE(feedback.red);
     ASSERT_EQ(window.recorded.size(), 1u);
-    EXPECT_EQ(window.recorded[0].Edit6, "abc     ");
+    EXPECT_EQ(window.recorded[0].server_password, Cp1251("abc     "));
     ExpectClosed();
   }
   EXPECT_TRUE(clock.sleeps().empty());
@@ -133,7 +105,7 @@ TEST_F(WriteTest, TheInputFlagsByte) {
   for (const Case& c : cases) {
     EXPECT_EQ(InputFlags(c.gprs, c.sms, c.item), c.flags) << c.gprs << c.sms << c.item;
   }
-  window.fields.InputBox1 = -1;  // as a settings file can bring back
+  window.fields.input1_trigger = -1;  // as a settings file can bring back
   Write();
   EXPECT_EQ(tracker->received()[2], "GSM_SET_SMS,1,\0" "9125553311$"s);
 }
@@ -153,8 +125,8 @@ TEST_F(WriteTest, CounterModesOfBothInputs) {
   for (const Case& c : cases) {
     tracker->ClearReceived();
     window.fields = Configuration();
-    window.fields.Input1 = c.input1;
-    window.fields.Input2 = c.input2;
+    window.fields.input1_mode = c.input1;
+    window.fields.input2_mode = c.input2;
     Write(36);
     EXPECT_THAT(tracker->received(), ::testing::Contains(c.ntemp));
     EXPECT_THAT(tracker->received(), ::testing::Contains(c.ncount));
@@ -162,11 +134,11 @@ TEST_F(WriteTest, CounterModesOfBothInputs) {
 }
 
 TEST_F(WriteTest, EmptyNumbersAndTheRecordingMethod) {
-  window.fields.AkkNumber = "89001234567";
-  window.fields.TelUp1 = "";
-  window.fields.TelNum = "";
-  window.fields.WriteMethod = 1;
-  window.fields.Edit6 = "12345678";
+  window.fields.battery_phone = Cp1251("89001234567");
+  window.fields.answer_phone1 = Cp1251("");
+  window.fields.phone = Cp1251("");
+  window.fields.write_method = 1;
+  window.fields.server_password = Cp1251("12345678");
   Write();
   const auto& sent = tracker->received();
   EXPECT_THAT(sent, ::testing::Contains("GSM_SET_AKKNUM,89001234567$"));
@@ -291,62 +263,73 @@ TEST_F(WriteTest, NothingIsSentWhenAFieldIsNotReady) {
     bool write_disabled;
   };
   const Case cases[] = {
-      {"short PIN, no password", [](TrackerFields& f) { f.PIN = "123"; f.Edit6 = ""; }, 36,
-       "Пожалуйста, введите PIN-код и пароль", true},
-      {"short PIN", [](TrackerFields& f) { f.PIN = "123"; }, 36, "Пожалуйста, введите PIN-код", true},
-      {"no password", [](TrackerFields& f) { f.Edit6 = ""; }, 36,
-       "Пароль должем иметь как минимум 1 символ", true},
-      {"PIN with a letter", [](TrackerFields& f) { f.PIN = "12a4"; }, 36,
+      {"short PIN, no password",
+       [](TrackerFields& f) {
+         f.pin = Cp1251("123");
+         f.server_password = Cp1251("");
+       },
+       36, "Пожалуйста, введите PIN-код и пароль", true},
+      {"short PIN", [](TrackerFields& f) { f.pin = Cp1251("123"); }, 36,
        "Пожалуйста, введите PIN-код", true},
-      {"PIN too long", [](TrackerFields& f) { f.PIN = "12345"; }, 36, "Пожалуйста, введите PIN-код",
-       true},
-      {"empty recording period", [](TrackerFields& f) { f.Edit1 = ""; }, 36,
+      {"no password", [](TrackerFields& f) { f.server_password = Cp1251(""); }, 36,
+       "Пароль должем иметь как минимум 1 символ", true},
+      {"PIN with a letter", [](TrackerFields& f) { f.pin = Cp1251("12a4"); }, 36,
+       "Пожалуйста, введите PIN-код", true},
+      {"PIN too long", [](TrackerFields& f) { f.pin = Cp1251("12345"); }, 36,
+       "Пожалуйста, введите PIN-код", true},
+      {"empty recording period", [](TrackerFields& f) { f.recording_period = Cp1251(""); }, 36,
        "box '' is not a valid integer value", false},
-      {"sending period not a number", [](TrackerFields& f) { f.Edit2 = "12x"; }, 0,
+      {"sending period not a number", [](TrackerFields& f) { f.sending_period = Cp1251("12x"); }, 0,
        "box '12x' is not a valid integer value", false},
-      {"analog period", [](TrackerFields& f) { f.AnalogTime = text::Cp1251("час"); }, 30,
+      {"analog period", [](TrackerFields& f) { f.analog_period = text::Cp1251("час"); }, 30,
        "box 'час' is not a valid integer value", false},
-      {"counter period", [](TrackerFields& f) { f.CounterTime = ""; }, 30,
+      {"counter period", [](TrackerFields& f) { f.counter_period = Cp1251(""); }, 30,
        "box '' is not a valid integer value", false},
-      {"no tracker detected", [](TrackerFields& f) { f.SerNum = "-----"; }, 36,
+      {"no tracker detected", [](TrackerFields& f) { f.serial_number = Cp1251("-----"); }, 36,
        "box '-----' is not a valid integer value", false},
-      {"dollar in the APN", [](TrackerFields& f) { f.Apn = "inter$net"; }, 36,
+      {"dollar in the APN", [](TrackerFields& f) { f.apn = Cp1251("inter$net"); }, 36,
        "Поле \"Точка доступа (APN)\" содержит недопустимый символ «$». Ничего не записано в "
        "устройство",
        false},
-      {"quote in the user", [](TrackerFields& f) { f.User = "a\"b"; }, 36,
+      {"quote in the user", [](TrackerFields& f) { f.apn_user = Cp1251("a\"b"); }, 36,
        "Поле \"Имя пользователя (User)\" содержит недопустимый символ «\"». Ничего не записано в "
        "устройство",
        false},
-      {"control character in a phone", [](TrackerFields& f) { f.TelNum1 = "91\t2"; }, 36,
+      {"control character in a phone", [](TrackerFields& f) { f.input1_phone = Cp1251("91\t2"); },
+       36,
        "Поле \"Номер телефона входа 1\" содержит управляющий символ. Ничего не записано в "
        "устройство",
        false},
-      {"negative recording period", [](TrackerFields& f) { f.Edit1 = "-5"; }, 0,
+      {"negative recording period", [](TrackerFields& f) { f.recording_period = Cp1251("-5"); }, 0,
        "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
        "устройство",
        false},
-      {"recording period beyond 16 bits", [](TrackerFields& f) { f.Edit1 = "65536"; }, 0,
+      {"recording period beyond 16 bits",
+       [](TrackerFields& f) { f.recording_period = Cp1251("65536"); }, 0,
        "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
        "устройство",
        false},
-      {"recording period with a sign", [](TrackerFields& f) { f.Edit1 = "+5"; }, 0,
+      {"recording period with a sign", [](TrackerFields& f) { f.recording_period = Cp1251("+5"); },
+       0,
        "Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
        "устройство",
        false},
-      {"sending period beyond its five digits", [](TrackerFields& f) { f.Edit2 = "100000"; }, 0,
+      {"sending period beyond its five digits",
+       [](TrackerFields& f) { f.sending_period = Cp1251("100000"); }, 0,
        "Поле \"Период отсылки данных по GPRS\" должно содержать число от 0 до 99999. Ничего не "
        "записано в устройство",
        false},
-      {"negative analog period", [](TrackerFields& f) { f.AnalogTime = "-1"; }, 30,
+      {"negative analog period", [](TrackerFields& f) { f.analog_period = Cp1251("-1"); }, 30,
        "Поле \"Период опроса аналоговых входов\" должно содержать число от 0 до 65535. Ничего не "
        "записано в устройство",
        false},
-      {"counter period beyond 16 bits", [](TrackerFields& f) { f.CounterTime = "99999999"; }, 30,
+      {"counter period beyond 16 bits",
+       [](TrackerFields& f) { f.counter_period = Cp1251("99999999"); }, 30,
        "Поле \"Период записи показаний счётчиков\" должно содержать число от 0 до 65535. Ничего "
        "не записано в устройство",
        false},
-      {"dollar in the server password", [](TrackerFields& f) { f.Edit6 = "pa$s"; }, 36,
+      {"dollar in the server password",
+       [](TrackerFields& f) { f.server_password = Cp1251("pa$s"); }, 36,
        "Поле \"Пароль\" содержит недопустимый символ «$». Ничего не записано в устройство", false},
   };
   for (const Case& c : cases) {
@@ -366,18 +349,18 @@ TEST_F(WriteTest, NothingIsSentWhenAFieldIsNotReady) {
 }
 
 TEST_F(WriteTest, ValuesTheVersionDoesNotSendAreNotChecked) {
-  window.fields.AnalogTime = "";
-  window.fields.CounterTime = "-1";
-  window.fields.TelUp1 = "$";
+  window.fields.analog_period = Cp1251("");
+  window.fields.counter_period = Cp1251("-1");
+  window.fields.answer_phone1 = Cp1251("$");
   Write(29);
   EXPECT_EQ(feedback.status, kWritten);
 }
 
 TEST_F(WriteTest, TheLargestNumbersEachCommandCarriesAreSent) {
-  window.fields.Edit1 = "65535";
-  window.fields.Edit2 = "99999";
-  window.fields.AnalogTime = "0";
-  window.fields.CounterTime = "65535";
+  window.fields.recording_period = Cp1251("65535");
+  window.fields.sending_period = Cp1251("99999");
+  window.fields.analog_period = Cp1251("0");
+  window.fields.counter_period = Cp1251("65535");
   Write();
   EXPECT_EQ(feedback.status, kWritten);
   const std::vector<std::string>& sent = tracker->received();

@@ -28,6 +28,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Clock = std::chrono::steady_clock;
 namespace filled = sim::filled;
+using text::Cp1251;
 
 const std::filesystem::path kLibrary(u8"" PELICON_D2XX_SIM_LIBRARY);
 const char* const kWritten = "Данные успешно записаны в устройство";
@@ -251,25 +252,25 @@ TEST_F(D2xxDriverTest, AReplyThatTakesItsTimeIsGivenWhenItComesUnlessThatIsAfter
 TEST_F(D2xxDriverTest, ReadsTheWholeConfigurationOfASetUpTracker) {
   device::Link link(*bus);
   link.SetTarget("00042");
-  device::TrackerFields fields;
+  config::TrackerFields fields;
   const device::ReadOutcome outcome = device::ReadConfiguration(link, clock, feedback, fields);
   ASSERT_TRUE(outcome.ok) << feedback.status;
   EXPECT_EQ(outcome.firmware_version, 36);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);
-  EXPECT_EQ(fields.port, filled::kServerPort);
-  EXPECT_EQ(fields.Apn, filled::kApn);
-  EXPECT_EQ(fields.User, filled::kApnUser);
-  EXPECT_EQ(fields.Password, filled::kApnPassword);
-  EXPECT_EQ(fields.Edit1, std::to_string(filled::kRecordPeriod));
-  EXPECT_EQ(fields.Edit2, std::to_string(filled::kSendPeriod));
-  EXPECT_EQ(fields.AnalogTime, std::to_string(filled::kAnalogPeriod));
-  EXPECT_EQ(fields.CounterTime, std::to_string(filled::kCounterPeriod));
-  EXPECT_EQ(fields.PIN, filled::kPin);
-  EXPECT_EQ(fields.Edit6, filled::kServerPassword);
-  EXPECT_EQ(fields.AkkNumber, filled::kBatteryPhone);
-  EXPECT_EQ(fields.TelUp1, filled::kAnswerPhone1);
-  EXPECT_EQ(fields.TelUp2, filled::kAnswerPhone2);
-  EXPECT_EQ(fields.TelNum, filled::kPhone);
+  EXPECT_EQ(fields.server_address, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.server_port, Cp1251(filled::kServerPort));
+  EXPECT_EQ(fields.apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.apn_user, Cp1251(filled::kApnUser));
+  EXPECT_EQ(fields.apn_password, Cp1251(filled::kApnPassword));
+  EXPECT_EQ(fields.recording_period, Cp1251(std::to_string(filled::kRecordPeriod)));
+  EXPECT_EQ(fields.sending_period, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.analog_period, Cp1251(std::to_string(filled::kAnalogPeriod)));
+  EXPECT_EQ(fields.counter_period, Cp1251(std::to_string(filled::kCounterPeriod)));
+  EXPECT_EQ(fields.pin, Cp1251(filled::kPin));
+  EXPECT_EQ(fields.server_password, Cp1251(filled::kServerPassword));
+  EXPECT_EQ(fields.battery_phone, Cp1251(filled::kBatteryPhone));
+  EXPECT_EQ(fields.answer_phone1, Cp1251(filled::kAnswerPhone1));
+  EXPECT_EQ(fields.answer_phone2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.phone, Cp1251(filled::kPhone));
   EXPECT_TRUE(clock.sleeps().empty());  // every reply came at the first attempt
   const std::vector<std::string> calls = hooks.Calls("00042");
   ASSERT_FALSE(calls.empty());
@@ -277,25 +278,25 @@ TEST_F(D2xxDriverTest, ReadsTheWholeConfigurationOfASetUpTracker) {
 }
 
 TEST_F(D2xxDriverTest, WritesAWholeConfigurationThatReadsBackTheSame) {
-  device::TrackerFields written;
-  written.ip = "198.51.100.7";
-  written.port = "7001";
-  written.Apn = "internet.beeline.ru";
-  written.User = "beeline";
-  written.Password = "vortlan";
-  written.GPRS1 = true;
-  written.InputBox1 = 1;
-  written.TelNum1 = "9125553311";
-  written.SerNum = "00107";
-  written.PIN = "4321";
-  written.TelNum = "5553311";
-  written.AkkNumber = "5550101";
-  written.Input1 = device::InputMode::kCumulative;
-  written.Edit1 = "45";
-  written.Edit2 = "300";
-  written.AnalogTime = "900";
-  written.CounterTime = "1800";
-  written.Edit6 = "pass";
+  config::TrackerFields written;
+  written.server_address = Cp1251("198.51.100.7");
+  written.server_port = Cp1251("7001");
+  written.apn = Cp1251("internet.beeline.ru");
+  written.apn_user = Cp1251("beeline");
+  written.apn_password = Cp1251("vortlan");
+  written.input1_gprs = true;
+  written.input1_trigger = 1;
+  written.input1_phone = Cp1251("9125553311");
+  written.serial_number = Cp1251("00107");
+  written.pin = Cp1251("4321");
+  written.phone = Cp1251("5553311");
+  written.battery_phone = Cp1251("5550101");
+  written.input1_mode = config::InputMode::kCumulative;
+  written.recording_period = Cp1251("45");
+  written.sending_period = Cp1251("300");
+  written.analog_period = Cp1251("900");
+  written.counter_period = Cp1251("1800");
+  written.server_password = Cp1251("pass");
   device::testing::FakeWindow host(written);
   device::Link link(*bus);
   link.SetTarget("00107");
@@ -313,22 +314,22 @@ TEST_F(D2xxDriverTest, WritesAWholeConfigurationThatReadsBackTheSame) {
                                  "GSM_SET_PASSWORD", "FL_CHANGE_NDIST"));
   EXPECT_THAT(received, ::testing::Contains("GSM_SET_SMS,1,\\xFA9125553311$"));
 
-  device::TrackerFields read;
+  config::TrackerFields read;
   ASSERT_TRUE(device::ReadConfiguration(link, clock, feedback, read).ok) << feedback.status;
-  EXPECT_EQ(read.ip, written.ip);
-  EXPECT_EQ(read.port, written.port);
-  EXPECT_EQ(read.Apn, written.Apn);
-  EXPECT_EQ(read.User, written.User);
-  EXPECT_EQ(read.Password, written.Password);
-  EXPECT_EQ(read.PIN, written.PIN);
-  EXPECT_EQ(read.TelNum, written.TelNum);
-  EXPECT_EQ(read.AkkNumber, written.AkkNumber);
-  EXPECT_EQ(read.Input1, written.Input1);
-  EXPECT_EQ(read.Edit1, written.Edit1);
-  EXPECT_EQ(read.Edit2, written.Edit2);
-  EXPECT_EQ(read.AnalogTime, written.AnalogTime);
-  EXPECT_EQ(read.CounterTime, written.CounterTime);
-  EXPECT_EQ(read.Edit6, "pass    ");  // filled with blanks to eight characters
+  EXPECT_EQ(read.server_address, written.server_address);
+  EXPECT_EQ(read.server_port, written.server_port);
+  EXPECT_EQ(read.apn, written.apn);
+  EXPECT_EQ(read.apn_user, written.apn_user);
+  EXPECT_EQ(read.apn_password, written.apn_password);
+  EXPECT_EQ(read.pin, written.pin);
+  EXPECT_EQ(read.phone, written.phone);
+  EXPECT_EQ(read.battery_phone, written.battery_phone);
+  EXPECT_EQ(read.input1_mode, written.input1_mode);
+  EXPECT_EQ(read.recording_period, written.recording_period);
+  EXPECT_EQ(read.sending_period, written.sending_period);
+  EXPECT_EQ(read.analog_period, written.analog_period);
+  EXPECT_EQ(read.counter_period, written.counter_period);
+  EXPECT_EQ(read.server_password, Cp1251("pass    "));  // filled with blanks to eight characters
 }
 
 // A copy of the library is loaded afresh, so it reads the variable at its first use.

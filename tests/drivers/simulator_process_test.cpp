@@ -34,6 +34,7 @@ using testing::Process;
 using testing::WaitUntil;
 using Clock = std::chrono::steady_clock;
 namespace filled = sim::filled;
+using text::Cp1251;
 
 constexpr char kSimulator[] = PELICON_TRACKER_SIM;
 
@@ -97,15 +98,15 @@ TEST_F(SimulatorProcessTest, AStartedSimulatorIsListedAndReadAndAnEndedOneIsGone
 
   device::Link link(bus);
   link.SetTarget("00042");
-  device::TrackerFields fields;
+  config::TrackerFields fields;
   const device::ReadOutcome outcome = device::ReadConfiguration(link, clock, feedback, fields);
   ASSERT_TRUE(outcome.ok) << feedback.status;
   EXPECT_EQ(outcome.firmware_version, 36);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);
-  EXPECT_EQ(fields.Apn, filled::kApn);
-  EXPECT_EQ(fields.Edit2, std::to_string(filled::kSendPeriod));
-  EXPECT_EQ(fields.TelUp2, filled::kAnswerPhone2);
-  EXPECT_EQ(fields.TelNum, filled::kPhone);
+  EXPECT_EQ(fields.server_address, Cp1251(filled::kServerAddress));
+  EXPECT_EQ(fields.apn, Cp1251(filled::kApn));
+  EXPECT_EQ(fields.sending_period, Cp1251(std::to_string(filled::kSendPeriod)));
+  EXPECT_EQ(fields.answer_phone2, Cp1251(filled::kAnswerPhone2));
+  EXPECT_EQ(fields.phone, Cp1251(filled::kPhone));
   EXPECT_TRUE(clock.sleeps().empty());  // every reply came at the first attempt
 
   EXPECT_EQ(sim->Stop(SIGTERM), 0);
@@ -204,11 +205,12 @@ TEST_F(SimulatorProcessTest, ATrackerPulledOutPartWayEndsTheReadAndItsProcess) {
   auto sim = Start({"--serial", "00042", "--filled", "--unplug-after", "3"});
   ASSERT_TRUE(WaitListed({"00042"}));
   device::Link link(bus);
-  device::TrackerFields fields;
+  config::TrackerFields fields;
   const device::ReadOutcome outcome = device::ReadConfiguration(link, clock, feedback, fields);
   EXPECT_FALSE(outcome.ok);
   EXPECT_TRUE(feedback.red);
-  EXPECT_EQ(fields.ip, filled::kServerAddress);  // the second command was still answered
+  EXPECT_EQ(fields.server_address,
+            Cp1251(filled::kServerAddress));  // the second command was still answered
   EXPECT_EQ(sim->Wait(), 0);
   EXPECT_THAT(Listed(), IsEmpty());
 }
@@ -243,20 +245,20 @@ TEST_F(SimulatorProcessTest, ASilentTrackerCostsTheReadTimeOutAndNoProcessorTime
 }
 
 TEST_F(SimulatorProcessTest, TheLogHoldsEveryCommandReceivedInOrderReadably) {
-  device::TrackerFields fields;
-  fields.ip = "192.0.2.10";
-  fields.port = "2225";
-  fields.Apn = "internet.mts.ru";
-  fields.GPRS1 = true;
-  fields.InputBox1 = 1;
-  fields.TelNum1 = "9125553311";
-  fields.SerNum = "00042";
-  fields.PIN = "1234";
-  fields.Edit1 = "30";
-  fields.Edit2 = "120";
-  fields.AnalogTime = "60";
-  fields.CounterTime = "600";
-  fields.Edit6 = "pw\\1";
+  config::TrackerFields fields;
+  fields.server_address = Cp1251("192.0.2.10");
+  fields.server_port = Cp1251("2225");
+  fields.apn = Cp1251("internet.mts.ru");
+  fields.input1_gprs = true;
+  fields.input1_trigger = 1;
+  fields.input1_phone = Cp1251("9125553311");
+  fields.serial_number = Cp1251("00042");
+  fields.pin = Cp1251("1234");
+  fields.recording_period = Cp1251("30");
+  fields.sending_period = Cp1251("120");
+  fields.analog_period = Cp1251("60");
+  fields.counter_period = Cp1251("600");
+  fields.server_password = Cp1251("pw\\1");
 
   // The same write to a tracker in this process tells what the simulator must have received.
   sim::SimBus local_bus;
@@ -357,7 +359,7 @@ TEST_F(SimulatorProcessTest, AClientSendingNonsenseIsRefusedOrDroppedAndOthersAr
   close(fd);
   // The dropped client held the tracker: it is free again, and the simulator still answers.
   device::Link link(bus);
-  device::TrackerFields fields;
+  config::TrackerFields fields;
   EXPECT_TRUE(WaitUntil([&] { return link.OpenLink(); }));
   link.CloseLink();
   EXPECT_TRUE(device::ReadConfiguration(link, clock, feedback, fields).ok) << feedback.status;
@@ -373,9 +375,9 @@ TEST_F(SimulatorProcessTest, TheSystemBusListsSimulatorsOfTheRuntimeFolderAfterT
   }));
   device::Link link(*system_bus);
   link.SetTarget("00042");
-  device::TrackerFields fields;
+  config::TrackerFields fields;
   EXPECT_TRUE(device::ReadConfiguration(link, clock, feedback, fields).ok) << feedback.status;
-  EXPECT_EQ(fields.PIN, filled::kPin);
+  EXPECT_EQ(fields.pin, Cp1251(filled::kPin));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ std::string SaveDatabaseIn(const fs::path& folder, int amount) {
   for (int i = 1; i <= amount; ++i) {
     list.PutRecord({.SerialNumber = i, .ServerPassword = "pass1234", .ApnName = "internet"});
   }
-  const database::SaveResult result = database::SaveDatabase(list, folder / "cars.qvt", "cars.qvt");
+  const database::SaveResult result =
+      database::SaveDatabase(list, folder / "cars.qvt", text::Cp1251("cars.qvt"));
   return result.code == database::SaveCode::kSaved ? "" : text::Cp1251ToUtf8(result.message);
 }
 
@@ -43,7 +44,8 @@ std::string SaveDatabaseIn(const fs::path& folder, int amount) {
 std::string SaveSettingsIn(const fs::path& folder, int amount) {
   settings::IniFile ini(folder / "pelicon.ini");
   settings::SettingsValues values;
-  values.TelNum1 = std::string(static_cast<std::size_t>(amount) * 100, '7');
+  values.tracker.Set(config::SettingId::kInput1Phone,
+                     text::Cp1251String(std::string(static_cast<std::size_t>(amount) * 100, '7')));
   return settings::SaveSettings(ini, values) ? ""
                                              : settings::UnableToWriteMessage(ini.Path().string());
 }

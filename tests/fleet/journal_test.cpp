@@ -31,13 +31,16 @@ using text::Cp1251;
 
 constexpr LocalTime kNow = {2024, 3, 5, 9, 7, 3};
 
+// Bytes that are code page 1251 text already (ASCII, or what Cp1251 made).
+text::Cp1251String T(std::string_view bytes) { return text::Cp1251String(bytes); }
+
 Journal FixedTimeJournal(const fs::path& path) {
   return Journal(path, [] { return kNow; });
 }
 
-JournalEntry WriteEntry(std::int32_t serial, std::string outcome) {
+JournalEntry WriteEntry(std::int32_t serial, text::Cp1251String outcome) {
   return {.serial = serial,
-          .firmware = "RIZE-3.6g",
+          .firmware = T("RIZE-3.6g"),
           .operation = JournalOperation::kWrite,
           .outcome = std::move(outcome),
           .changes = {}};
@@ -58,38 +61,38 @@ TEST(JournalTest, LivesBesideTheDatabase) {
 
 TEST(JournalTest, OneEntryIsOneLine) {
   EXPECT_EQ(JournalHeading(),
-            Cp1251("Дата и время;Серийный номер;Прошивка;Операция;Результат;Изменения\r\n"));
+            Cp1251("Дата и время;Серийный номер;Прошивка;Операция;Результат;Изменения\r\n").bytes());
   JournalEntry entry = WriteEntry(42, Cp1251("Данные успешно записаны в устройство"));
   entry.changes = {
-      {.name = "APN",
-       .old_value = "internet",
+      {.name = T("APN"),
+       .old_value = T("internet"),
        .new_value = Cp1251("инет"),
        .secrecy = Secrecy::kShown},
-      {.name = "Edit1", .old_value = "", .new_value = "30", .secrecy = Secrecy::kShown},
-      {.name = "PIN", .old_value = "1111", .new_value = "2222", .secrecy = Secrecy::kSecret},
+      {.name = T("Edit1"), .old_value = T(""), .new_value = T("30"), .secrecy = Secrecy::kShown},
+      {.name = T("PIN"), .old_value = T("1111"), .new_value = T("2222"), .secrecy = Secrecy::kSecret},
   };
   EXPECT_EQ(JournalLine(kNow, entry),
             Cp1251("2024-03-05 09:07:03;00042;RIZE-3.6g;запись;Данные успешно записаны в "
-                   "устройство;\"APN: internet -> инет, Edit1:  -> 30, PIN: *** -> ***\"\r\n"));
+                   "устройство;\"APN: internet -> инет, Edit1:  -> 30, PIN: *** -> ***\"\r\n").bytes());
 
   // Texts holding the separator, quotes or line breaks stay one field of one line; an entry
   // without changes leaves the last field empty.
   const JournalEntry failed = {.serial = 7,
-                               .firmware = "",
+                               .firmware = T(""),
                                .operation = JournalOperation::kRead,
-                               .outcome = "no \"reply\";\r\nagain",
+                               .outcome = T("no \"reply\";\r\nagain"),
                                .changes = {}};
   EXPECT_EQ(JournalLine({1999, 12, 31, 23, 59, 59}, failed),
-            Cp1251("1999-12-31 23:59:59;00007;;чтение;\"no \"\"reply\"\"; again\";\r\n"));
+            Cp1251("1999-12-31 23:59:59;00007;;чтение;\"no \"\"reply\"\"; again\";\r\n").bytes());
   const JournalEntry check = {
       .serial = 99999,
-      .firmware = "A\nB",
+      .firmware = T("A\nB"),
       .operation = JournalOperation::kCheck,
-      .outcome = "ok",
+      .outcome = T("ok"),
       .changes = {
-          {.name = "Port", .old_value = "1;2", .new_value = "3\"4", .secrecy = Secrecy::kShown}}};
+          {.name = T("Port"), .old_value = T("1;2"), .new_value = T("3\"4"), .secrecy = Secrecy::kShown}}};
   EXPECT_EQ(JournalLine(kNow, check),
-            Cp1251("2024-03-05 09:07:03;99999;A B;проверка;ok;\"Port: 1;2 -> 3\"\"4\"\r\n"));
+            Cp1251("2024-03-05 09:07:03;99999;A B;проверка;ok;\"Port: 1;2 -> 3\"\"4\"\r\n").bytes());
 }
 
 TEST(JournalTest, SecretValuesNeverReachTheFile) {
@@ -101,20 +104,20 @@ TEST(JournalTest, SecretValuesNeverReachTheFile) {
     std::string new_value;
   } secrets[] = {
       {"Edit6", "srvPass1", "Pa$$;w\"0rd"},
-      {"APNPassword", Cp1251("пароль"), "gdata\r\nx"},
+      {"APNPassword", Cp1251("пароль").bytes(), "gdata\r\nx"},
       {"PIN", "4821", "7395"},
       {"PIN", "", "***5"},
   };
   TempFolder folder;
   const Journal journal = FixedTimeJournal(folder / "cars-journal.csv");
   for (const auto& secret : secrets) {
-    JournalEntry entry = WriteEntry(42, "ok");
-    entry.changes.push_back({.name = secret.name,
-                             .old_value = secret.old_value,
-                             .new_value = secret.new_value,
+    JournalEntry entry = WriteEntry(42, T("ok"));
+    entry.changes.push_back({.name = T(secret.name),
+                             .old_value = T(secret.old_value),
+                             .new_value = T(secret.new_value),
                              .secrecy = Secrecy::kSecret});
     // A change that does not say it may be shown is kept secret too.
-    entry.changes.push_back({.name = "Forgotten", .old_value = "unsaid1", .new_value = "unsaid2"});
+    entry.changes.push_back({.name = T("Forgotten"), .old_value = T("unsaid1"), .new_value = T("unsaid2")});
     ASSERT_TRUE(journal.Append(entry).appended);
     EXPECT_NE(JournalLine(kNow, entry)
                   .find(std::string(secret.name) + ": *** -> ***, Forgotten: *** -> ***"),
@@ -134,10 +137,10 @@ TEST(JournalTest, SecretValuesNeverReachTheFile) {
 TEST(JournalTest, AppendsKeepWhatTheFileHeldAndHeadOnlyAnEmptyFile) {
   TempFolder folder;
   const Journal fresh = FixedTimeJournal(folder / "new-journal.csv");
-  ASSERT_TRUE(fresh.Append(WriteEntry(1, "first")).appended);
-  ASSERT_TRUE(fresh.Append(WriteEntry(2, "second")).appended);
-  EXPECT_EQ(FileBytes(fresh.Path()), JournalHeading() + JournalLine(kNow, WriteEntry(1, "first")) +
-                                         JournalLine(kNow, WriteEntry(2, "second")));
+  ASSERT_TRUE(fresh.Append(WriteEntry(1, T("first"))).appended);
+  ASSERT_TRUE(fresh.Append(WriteEntry(2, T("second"))).appended);
+  EXPECT_EQ(FileBytes(fresh.Path()), JournalHeading() + JournalLine(kNow, WriteEntry(1, T("first"))) +
+                                         JournalLine(kNow, WriteEntry(2, T("second"))));
 
   // Whatever an existing journal holds, even a last line without its end or bytes no journal
   // writes, stays byte for byte; an empty one gets its heading.
@@ -148,16 +151,16 @@ TEST(JournalTest, AppendsKeepWhatTheFileHeldAndHeadOnlyAnEmptyFile) {
        {std::pair<std::string, std::string>{"old-journal.csv", earlier},
         {"empty-journal.csv", JournalHeading()}}) {
     const Journal journal = FixedTimeJournal(folder / name);
-    ASSERT_TRUE(journal.Append(WriteEntry(3, "third")).appended);
-    EXPECT_EQ(FileBytes(journal.Path()), before + JournalLine(kNow, WriteEntry(3, "third")))
+    ASSERT_TRUE(journal.Append(WriteEntry(3, T("third"))).appended);
+    EXPECT_EQ(FileBytes(journal.Path()), before + JournalLine(kNow, WriteEntry(3, T("third"))))
         << name;
   }
 }
 
 // Lines long enough that a write split in two would show.
 JournalEntry NumberedEntry(int writer, int number) {
-  return WriteEntry(writer + 1, "writer " + std::to_string(writer) + " line " +
-                                    std::to_string(number) + ' ' + std::string(3000, 'a' + writer));
+  return WriteEntry(writer + 1, T("writer " + std::to_string(writer) + " line " +
+                                      std::to_string(number) + ' ' + std::string(3000, 'a' + writer)));
 }
 
 // Threads of this process, and on Unix other processes too.
@@ -223,7 +226,7 @@ TEST(JournalTest, AJournalThatCannotTakeTheLineIsLeftAsItWas) {
   fs::create_directory(folder / "folder-journal.csv");
   test_support::MakePipe(folder / "pipe-journal.csv");
   PutFile(folder / "full-journal.csv", JournalHeading());
-  const std::string line = JournalLine(kNow, WriteEntry(5, "ok"));
+  const std::string line = JournalLine(kNow, WriteEntry(5, T("ok")));
   const struct {
     fs::path path;
     long size_limit;  // for the process's files while it appends; 0 for none
@@ -250,7 +253,7 @@ TEST(JournalTest, AJournalThatCannotTakeTheLineIsLeftAsItWas) {
     const JournalAppend append = test_support::WithinDeadline(c.path, [&] {
       std::optional<test_support::FileSizeLimit> limit;
       if (c.size_limit > 0) limit.emplace(c.size_limit);
-      return FixedTimeJournal(c.path).Append(WriteEntry(5, "ok"));
+      return FixedTimeJournal(c.path).Append(WriteEntry(5, T("ok")));
     });
     EXPECT_FALSE(append.appended);
     EXPECT_EQ(text::Cp1251ToUtf8(append.message), c.message);
@@ -259,7 +262,7 @@ TEST(JournalTest, AJournalThatCannotTakeTheLineIsLeftAsItWas) {
   EXPECT_TRUE(fs::is_empty(folder / "folder-journal.csv"));
   EXPECT_EQ(FileBytes(folder / "full-journal.csv"), JournalHeading());
   // With room again, the next line follows the heading directly.
-  ASSERT_TRUE(FixedTimeJournal(folder / "full-journal.csv").Append(WriteEntry(5, "ok")).appended);
+  ASSERT_TRUE(FixedTimeJournal(folder / "full-journal.csv").Append(WriteEntry(5, T("ok"))).appended);
   EXPECT_EQ(FileBytes(folder / "full-journal.csv"), JournalHeading() + line);
 }
 #endif

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 using settings::FileBytes;
 using settings::PutFile;
 using settings::TempFolder;
-using text::Cp1251;
+
+// Code page 1251 bytes of a UTF-8 text, as a file holds them.
+std::string Cp1251(std::string_view utf8) { return text::Cp1251(utf8).bytes(); }
 
 // Profile keys as the settings declare them; the file may spell them in any case.
 constexpr std::array<std::string_view, 3> kProfileKeys = {"APN", "ServerPort", "Operator"};
@@ -32,8 +34,18 @@ using Values = std::map<std::string, std::string>;
 
 std::map<std::int32_t, Values> ValuesOf(const TrackerTable& table) {
   std::map<std::int32_t, Values> values;
-  for (const auto& [serial, row] : table.rows) values[serial] = row.values;
+  for (const auto& [serial, row] : table.rows) {
+    Values& of_row = values[serial];
+    for (const auto& [column, value] : row.values) of_row[column] = value.bytes();
+  }
   return values;
+}
+
+// A row's values from bytes.
+std::map<std::string, text::Cp1251String> RowValues(const Values& values) {
+  std::map<std::string, text::Cp1251String> row;
+  for (const auto& [column, value] : values) row.emplace(column, text::Cp1251String(value));
+  return row;
 }
 
 // The same three trackers written the ways spreadsheets write them: names in any case with blanks
@@ -153,9 +165,10 @@ TEST(TrackerCsvTest, AFaultyFileIsRefusedWholeWithItsLine) {
 TEST(TrackerCsvTest, TheExportedFileIsExactAndReadsBackTheSame) {
   TrackerTable table;
   table.columns = {"PIN", "TelNum", "APN"};
-  table.rows[42].values = {{"PIN", "1234"}, {"TelNum", "+7 900"}, {"APN", Cp1251("интернет")}};
-  table.rows[7].values = {{"PIN", "0000"}, {"APN", "a;b,\"c\"\r\nd"}};  // TelNum missing
-  table.rows[99999].values = {{"PIN", ""}, {"TelNum", " 1 "}, {"APN", "\""}};
+  table.rows[42].values =
+      RowValues({{"PIN", "1234"}, {"TelNum", "+7 900"}, {"APN", Cp1251("интернет")}});
+  table.rows[7].values = RowValues({{"PIN", "0000"}, {"APN", "a;b,\"c\"\r\nd"}});  // no TelNum
+  table.rows[99999].values = RowValues({{"PIN", ""}, {"TelNum", " 1 "}, {"APN", "\""}});
   const std::string content = TrackerCsvContent(table);
   EXPECT_EQ(content,
             "Serial;PIN;TelNum;APN\r\n"
@@ -168,7 +181,7 @@ TEST(TrackerCsvTest, TheExportedFileIsExactAndReadsBackTheSame) {
   const TrackerCsvResult read = ReadTrackerCsv(content, kProfileKeys);
   ASSERT_TRUE(read.Ok()) << text::Cp1251ToUtf8(read.error);
   EXPECT_EQ(read.table.columns, table.columns);
-  table.rows[7].values["TelNum"] = "";
+  table.rows[7].values["TelNum"] = text::Cp1251String();
   EXPECT_EQ(ValuesOf(read.table), ValuesOf(table));
   EXPECT_EQ(TrackerCsvContent(read.table), content);
 }
@@ -177,7 +190,7 @@ TEST(TrackerCsvTest, FilesAreReadAndWrittenAndOnlyRegularFilesAreRead) {
   TempFolder folder;
   TrackerTable table;
   table.columns = {"TelNum"};
-  table.rows[3].values = {{"TelNum", "112"}};
+  table.rows[3].values = RowValues({{"TelNum", "112"}});
   ASSERT_TRUE(SaveTrackerCsv(folder / "fleet.csv", table));
   EXPECT_EQ(FileBytes(folder / "fleet.csv"), "Serial;TelNum\r\n00003;112\r\n");
   const TrackerCsvResult loaded = LoadTrackerCsv(folder / "fleet.csv", kProfileKeys);

@@ -15,18 +15,18 @@ using text::Cp1251;
 TEST(LastDatabaseTest, TheUtf8PathCountsWhileItNamesWhatLastRoziDBNames) {
   const struct {
     const char* what;
-    std::string LastRoziDB;
+    text::Cp1251String LastRoziDB;
     std::string LastRoziDBUtf8;
     std::string expected;
   } cases[] = {
       {"a path in code page 1251 only", Cp1251("C:\\Базы\\cars.qvt"), "", "C:\\Базы\\cars.qvt"},
-      {"a path the code page cannot carry", "/data//cars.qvt", "/data/车队/cars.qvt",
+      {"a path the code page cannot carry", Cp1251("/data//cars.qvt"), "/data/车队/cars.qvt",
        "/data/车队/cars.qvt"},
       {"Cyrillic and Chinese", Cp1251("/Базы//cars.qvt"), "/Базы/车队/cars.qvt",
        "/Базы/车队/cars.qvt"},
-      {"changed since by a program that knows only LastRoziDB", "/data/other.qvt",
+      {"changed since by a program that knows only LastRoziDB", Cp1251("/data/other.qvt"),
        "/data/车队/cars.qvt", "/data/other.qvt"},
-      {"emptied since", "", "/data/车队/cars.qvt", ""},
+      {"emptied since", {}, "/data/车队/cars.qvt", ""},
   };
   for (const auto& c : cases) {
     SettingsValues values;
@@ -56,7 +56,7 @@ TEST(LastDatabaseTest, APathTheCodePageCannotCarryComesBackWhole) {
   SetLastDatabasePath(values, "C:\\Базы\\cars.qvt");
   EXPECT_EQ(values.LastRoziDBUtf8, "");
   ASSERT_TRUE(SaveSettings(ini, values));
-  EXPECT_NE(FileBytes(path).find("LastRoziDB=" + Cp1251("C:\\Базы\\cars.qvt") +
+  EXPECT_NE(FileBytes(path).find("LastRoziDB=" + Cp1251("C:\\Базы\\cars.qvt").bytes() +
                                  "\r\nLastRoziDBUtf8=\r\n"),
             std::string::npos);
   EXPECT_EQ(LastDatabasePath(LoadSettings(IniFile(path))), "C:\\Базы\\cars.qvt");

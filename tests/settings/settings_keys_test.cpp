@@ -18,6 +18,7 @@ namespace pelicon::settings {
 namespace {
 
 using text::Cp1251;
+using S = config::SettingId;
 
 std::string Replaced(std::string content, const std::string& from, const std::string& to) {
   const auto at = content.find(from);
@@ -28,51 +29,54 @@ std::string Replaced(std::string content, const std::string& from, const std::st
 TEST(SettingsKeysTest, MissingFileGivesEveryDefault) {
   TempFolder folder;
   const SettingsValues v = LoadSettings(IniFile(folder / "app.ini"));
-  EXPECT_EQ(v.ApnDef, "");
-  EXPECT_EQ(v.UserDef, "");
-  EXPECT_EQ(v.PasswordDef, "");
-  EXPECT_EQ(v.ServPassDef, "");
-  EXPECT_EQ(v.IP, "192.0.2.10");
-  EXPECT_EQ(v.Port, "2225");
-  EXPECT_EQ(v.PeriodSendDef, "120");
-  EXPECT_EQ(v.PeriodDef, "5");
-  for (bool box : {v.SMS1, v.SMS2, v.COUNT1, v.COUNT2, v.TEMP1, v.TEMP2, v.GPRS1, v.GPRS2,
-                   v.UnRead}) {
+  EXPECT_EQ(v.tracker.Text(S::kApn), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kApnUser), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kApnPassword), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kServerPassword), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kServerAddress), Cp1251("192.0.2.10"));
+  EXPECT_EQ(v.tracker.Text(S::kServerPort), Cp1251("2225"));
+  EXPECT_EQ(v.tracker.Text(S::kSendingPeriod), Cp1251("120"));
+  EXPECT_EQ(v.tracker.Text(S::kRecordingPeriod), Cp1251("5"));
+  for (bool box : {v.tracker.Flag(S::kInput1Sms), v.tracker.Flag(S::kInput2Sms),
+                   v.tracker.Flag(S::kInput1Cumulative), v.tracker.Flag(S::kInput2Cumulative),
+                   v.tracker.Flag(S::kInput1Periodic), v.tracker.Flag(S::kInput2Periodic),
+                   v.tracker.Flag(S::kInput1Gprs), v.tracker.Flag(S::kInput2Gprs),
+                   v.tracker.Flag(S::kSkipReading)}) {
     EXPECT_FALSE(box);
   }
-  EXPECT_EQ(v.InputBox1, 0);
-  EXPECT_EQ(v.InputBox2, 0);
-  EXPECT_EQ(v.TelNum1, "");
-  EXPECT_EQ(v.TelNum2, "");
-  EXPECT_EQ(v.AnalogTime, "3600");
-  EXPECT_EQ(v.CounterTime, "3600");
-  EXPECT_EQ(v.AkkNumber, "");
-  EXPECT_EQ(v.TelUp1, "");
-  EXPECT_EQ(v.TelUp2, "");
-  EXPECT_EQ(v.USSD, "");
+  EXPECT_EQ(v.tracker.Entry(S::kInput1Trigger), 0);
+  EXPECT_EQ(v.tracker.Entry(S::kInput2Trigger), 0);
+  EXPECT_EQ(v.tracker.Text(S::kInput1Phone), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kInput2Phone), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kAnalogPeriod), Cp1251("3600"));
+  EXPECT_EQ(v.tracker.Text(S::kCounterPeriod), Cp1251("3600"));
+  EXPECT_EQ(v.tracker.Text(S::kBatteryPhone), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kAnswerPhone1), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kAnswerPhone2), Cp1251(""));
+  EXPECT_EQ(v.tracker.Text(S::kUssd), Cp1251(""));
   EXPECT_EQ(v.Operator, 4);
-  EXPECT_EQ(v.LastRoziDB, "");
+  EXPECT_EQ(v.LastRoziDB, Cp1251(""));
 }
 
 TEST(SettingsKeysTest, EachCheckBoxReadsItsOwnKey) {
   struct Box {
     const char* section;
     const char* key;
-    bool SettingsValues::*member;
+    S setting;
   };
   const Box boxes[] = {
-      {"DEVICE", "SMS1", &SettingsValues::SMS1},     {"DEVICE", "SMS2", &SettingsValues::SMS2},
-      {"DEVICE", "COUNT1", &SettingsValues::COUNT1}, {"DEVICE", "COUNT2", &SettingsValues::COUNT2},
-      {"DEVICE", "TEMP1", &SettingsValues::TEMP1},   {"DEVICE", "TEMP2", &SettingsValues::TEMP2},
-      {"DEVICE", "GPRS1", &SettingsValues::GPRS1},   {"DEVICE", "GPRS2", &SettingsValues::GPRS2},
-      {"MISC", "UnRead", &SettingsValues::UnRead},
+      {"DEVICE", "SMS1", S::kInput1Sms},          {"DEVICE", "SMS2", S::kInput2Sms},
+      {"DEVICE", "COUNT1", S::kInput1Cumulative}, {"DEVICE", "COUNT2", S::kInput2Cumulative},
+      {"DEVICE", "TEMP1", S::kInput1Periodic},    {"DEVICE", "TEMP2", S::kInput2Periodic},
+      {"DEVICE", "GPRS1", S::kInput1Gprs},        {"DEVICE", "GPRS2", S::kInput2Gprs},
+      {"MISC", "UnRead", S::kSkipReading},
   };
   TempFolder folder;
   const auto path = folder / "app.ini";
   for (const Box& box : boxes) {
     PutFile(path, std::string("[") + box.section + "]\r\n" + box.key + "=1\r\n");
     SettingsValues expected;
-    expected.*box.member = true;
+    expected.tracker.Set(box.setting, true);
     EXPECT_EQ(LoadSettings(IniFile(path)), expected) << box.key;
   }
 }
@@ -80,29 +84,29 @@ TEST(SettingsKeysTest, EachCheckBoxReadsItsOwnKey) {
 // Every value differs from its default and from its neighbours.
 SettingsValues DistinctValues() {
   SettingsValues v;
-  v.ApnDef = "internet";
-  v.UserDef = "gdata";
-  v.PasswordDef = "pw";
-  v.ServPassDef = Cp1251("ключ");
-  v.IP = "10.0.0.1";
-  v.Port = "9000";
-  v.PeriodSendDef = "60";
-  v.PeriodDef = "10";
-  v.SMS1 = true;
-  v.COUNT1 = true;
-  v.TEMP1 = true;
-  v.GPRS1 = true;
-  v.InputBox1 = 1;
-  v.InputBox2 = -1;
-  v.TelNum1 = "+79001";
-  v.TelNum2 = "+79002";
-  v.AnalogTime = "600";
-  v.CounterTime = "1200";
-  v.UnRead = true;
-  v.AkkNumber = "+79003";
-  v.TelUp1 = "+79004";
-  v.TelUp2 = "+79005";
-  v.USSD = "*100#";
+  v.tracker.Set(S::kApn, Cp1251("internet"));
+  v.tracker.Set(S::kApnUser, Cp1251("gdata"));
+  v.tracker.Set(S::kApnPassword, Cp1251("pw"));
+  v.tracker.Set(S::kServerPassword, Cp1251("ключ"));
+  v.tracker.Set(S::kServerAddress, Cp1251("10.0.0.1"));
+  v.tracker.Set(S::kServerPort, Cp1251("9000"));
+  v.tracker.Set(S::kSendingPeriod, Cp1251("60"));
+  v.tracker.Set(S::kRecordingPeriod, Cp1251("10"));
+  v.tracker.Set(S::kInput1Sms, true);
+  v.tracker.Set(S::kInput1Cumulative, true);
+  v.tracker.Set(S::kInput1Periodic, true);
+  v.tracker.Set(S::kInput1Gprs, true);
+  v.tracker.Set(S::kInput1Trigger, std::int32_t{1});
+  v.tracker.Set(S::kInput2Trigger, std::int32_t{-1});
+  v.tracker.Set(S::kInput1Phone, Cp1251("+79001"));
+  v.tracker.Set(S::kInput2Phone, Cp1251("+79002"));
+  v.tracker.Set(S::kAnalogPeriod, Cp1251("600"));
+  v.tracker.Set(S::kCounterPeriod, Cp1251("1200"));
+  v.tracker.Set(S::kSkipReading, true);
+  v.tracker.Set(S::kBatteryPhone, Cp1251("+79003"));
+  v.tracker.Set(S::kAnswerPhone1, Cp1251("+79004"));
+  v.tracker.Set(S::kAnswerPhone2, Cp1251("+79005"));
+  v.tracker.Set(S::kUssd, Cp1251("*100#"));
   v.Operator = -1;
   v.LastRoziDB = Cp1251("C:\\Базы\\cars.qvt");
   return v;
@@ -113,41 +117,46 @@ TEST(SettingsKeysTest, FirstSaveWritesANewFileInSaveOrder) {
   const auto path = folder / "app.ini";
   IniFile ini(path);
   ASSERT_TRUE(SaveSettings(ini, DistinctValues()));
-  const std::string expected = "[APN]\r\n"
-                               "ApnDef=internet\r\n"
-                               "UserDef=gdata\r\n"
-                               "PasswordDef=pw\r\n"
-                               "[SERVER]\r\n"
-                               "ServPassDef=" + Cp1251("ключ") + "\r\n"
-                               "IP=10.0.0.1\r\n"
-                               "Port=9000\r\n"
-                               "[DEVICE]\r\n"
-                               "PeriodSendDef=60\r\n"
-                               "PeriodDef=10\r\n"
-                               "SMS1=1\r\n"
-                               "SMS2=0\r\n"
-                               "COUNT1=1\r\n"
-                               "COUNT2=0\r\n"
-                               "TEMP1=1\r\n"
-                               "TEMP2=0\r\n"
-                               "GPRS1=1\r\n"
-                               "GPRS2=0\r\n"
-                               "InputBox1=1\r\n"
-                               "InputBox2=-1\r\n"
-                               "TelNum1=+79001\r\n"
-                               "TelNum2=+79002\r\n"
-                               "AkkNumber=+79003\r\n"
-                               "TelUp1=+79004\r\n"
-                               "TelUp2=+79005\r\n"
-                               "AnalogTime=600\r\n"
-                               "CounterTime=1200\r\n"
-                               "[FILE]\r\n"
-                               "LastRoziDB=" + Cp1251("C:\\Базы\\cars.qvt") + "\r\n"
-                               "[NET]\r\n"
-                               "Operator=-1\r\n"
-                               "USSD=*100#\r\n"
-                               "[MISC]\r\n"
-                               "UnRead=1\r\n";
+  const std::string expected =
+      "[APN]\r\n"
+      "ApnDef=internet\r\n"
+      "UserDef=gdata\r\n"
+      "PasswordDef=pw\r\n"
+      "[SERVER]\r\n"
+      "ServPassDef=" +
+      Cp1251("ключ").bytes() +
+      "\r\n"
+      "IP=10.0.0.1\r\n"
+      "Port=9000\r\n"
+      "[DEVICE]\r\n"
+      "PeriodSendDef=60\r\n"
+      "PeriodDef=10\r\n"
+      "SMS1=1\r\n"
+      "SMS2=0\r\n"
+      "COUNT1=1\r\n"
+      "COUNT2=0\r\n"
+      "TEMP1=1\r\n"
+      "TEMP2=0\r\n"
+      "GPRS1=1\r\n"
+      "GPRS2=0\r\n"
+      "InputBox1=1\r\n"
+      "InputBox2=-1\r\n"
+      "TelNum1=+79001\r\n"
+      "TelNum2=+79002\r\n"
+      "AkkNumber=+79003\r\n"
+      "TelUp1=+79004\r\n"
+      "TelUp2=+79005\r\n"
+      "AnalogTime=600\r\n"
+      "CounterTime=1200\r\n"
+      "[FILE]\r\n"
+      "LastRoziDB=" +
+      Cp1251("C:\\Базы\\cars.qvt").bytes() +
+      "\r\n"
+      "[NET]\r\n"
+      "Operator=-1\r\n"
+      "USSD=*100#\r\n"
+      "[MISC]\r\n"
+      "UnRead=1\r\n";
   EXPECT_EQ(FileBytes(path), expected);
   EXPECT_EQ(LoadSettings(IniFile(path)), DistinctValues());
 
@@ -156,45 +165,69 @@ TEST(SettingsKeysTest, FirstSaveWritesANewFileInSaveOrder) {
   EXPECT_EQ(FileBytes(path), expected);
 }
 
+// The values go into the window's fields and come back from them; of the two counter modes of an
+// input that the file has on, the periodic one wins, as the window has always shown it.
+TEST(SettingsKeysTest, ValuesGoIntoTheFieldsAndComeBack) {
+  config::TrackerFields fields;
+  fields.pin = Cp1251("1234");
+  PutIntoFields(DistinctValues(), fields);
+  EXPECT_EQ(fields.server_password, Cp1251("ключ"));
+  EXPECT_EQ(fields.input2_trigger, -1);
+  EXPECT_TRUE(fields.skip_reading);
+  EXPECT_EQ(fields.input1_mode, config::InputMode::kPeriodic);
+  EXPECT_EQ(fields.pin, Cp1251("1234"));  // the file has no key for it
+
+  SettingsValues back;
+  TakeFromFields(back, fields);
+  SettingsValues expected = DistinctValues();
+  expected.tracker.Set(S::kInput1Cumulative, false);
+  EXPECT_EQ(back.tracker, expected.tracker);
+}
+
 // A file as the Windows build leaves it, with a section and a comment of its own.
-const std::string kWindowsFile = "; Quorvanta\r\n"
-                                 "[APN]\r\n"
-                                 "ApnDef=internet.beeline.ru\r\n"
-                                 "UserDef=beeline\r\n"
-                                 "PasswordDef=beeline\r\n"
-                                 "[SERVER]\r\n"
-                                 "ServPassDef=" + Cp1251("пароль") + "\r\n"
-                                 "IP=203.0.113.5\r\n"
-                                 "Port=2225\r\n"
-                                 "\r\n"
-                                 "[Window]\r\n"
-                                 "Left=120\r\n"
-                                 "[DEVICE]\r\n"
-                                 "PeriodSendDef=120\r\n"
-                                 "PeriodDef=5\r\n"
-                                 "SMS1=0\r\n"
-                                 "SMS2=1\r\n"
-                                 "COUNT1=0\r\n"
-                                 "COUNT2=1\r\n"
-                                 "TEMP1=0\r\n"
-                                 "TEMP2=0\r\n"
-                                 "GPRS1=0\r\n"
-                                 "GPRS2=1\r\n"
-                                 "InputBox1=0x1\r\n"
-                                 "InputBox2=0\r\n"
-                                 "TelNum1=+79001234567\r\n"
-                                 "TelNum2=\r\n"
-                                 "AkkNumber=\r\n"
-                                 "TelUp1=+79007654321\r\n"
-                                 "AnalogTime=3600\r\n"
-                                 "CounterTime=1800\r\n"
-                                 "[FILE]\r\n"
-                                 "LastRoziDB=" + Cp1251("C:\\Базы\\Машины.qvt") + "\r\n"
-                                 "[NET]\r\n"
-                                 "Operator=1\r\n"
-                                 "USSD=*102#\r\n"
-                                 "[MISC]\r\n"
-                                 "UnRead=yes\r\n";
+const std::string kWindowsFile =
+    "; Quorvanta\r\n"
+    "[APN]\r\n"
+    "ApnDef=internet.beeline.ru\r\n"
+    "UserDef=beeline\r\n"
+    "PasswordDef=beeline\r\n"
+    "[SERVER]\r\n"
+    "ServPassDef=" +
+    Cp1251("пароль").bytes() +
+    "\r\n"
+    "IP=203.0.113.5\r\n"
+    "Port=2225\r\n"
+    "\r\n"
+    "[Window]\r\n"
+    "Left=120\r\n"
+    "[DEVICE]\r\n"
+    "PeriodSendDef=120\r\n"
+    "PeriodDef=5\r\n"
+    "SMS1=0\r\n"
+    "SMS2=1\r\n"
+    "COUNT1=0\r\n"
+    "COUNT2=1\r\n"
+    "TEMP1=0\r\n"
+    "TEMP2=0\r\n"
+    "GPRS1=0\r\n"
+    "GPRS2=1\r\n"
+    "InputBox1=0x1\r\n"
+    "InputBox2=0\r\n"
+    "TelNum1=+79001234567\r\n"
+    "TelNum2=\r\n"
+    "AkkNumber=\r\n"
+    "TelUp1=+79007654321\r\n"
+    "AnalogTime=3600\r\n"
+    "CounterTime=1800\r\n"
+    "[FILE]\r\n"
+    "LastRoziDB=" +
+    Cp1251("C:\\Базы\\Машины.qvt").bytes() +
+    "\r\n"
+    "[NET]\r\n"
+    "Operator=1\r\n"
+    "USSD=*102#\r\n"
+    "[MISC]\r\n"
+    "UnRead=yes\r\n";
 
 TEST(SettingsKeysTest, WindowsFileIsReadAndRewrittenInPlace) {
   TempFolder folder;
@@ -204,27 +237,27 @@ TEST(SettingsKeysTest, WindowsFileIsReadAndRewrittenInPlace) {
   SettingsValues v = LoadSettings(ini);
 
   SettingsValues expected;
-  expected.ApnDef = "internet.beeline.ru";
-  expected.UserDef = "beeline";
-  expected.PasswordDef = "beeline";
-  expected.ServPassDef = Cp1251("пароль");
-  expected.IP = "203.0.113.5";
-  expected.SMS2 = true;
-  expected.COUNT2 = true;
-  expected.GPRS2 = true;
-  expected.InputBox1 = 1;
-  expected.TelNum1 = "+79001234567";
-  expected.TelUp1 = "+79007654321";
-  expected.CounterTime = "1800";
+  expected.tracker.Set(S::kApn, Cp1251("internet.beeline.ru"));
+  expected.tracker.Set(S::kApnUser, Cp1251("beeline"));
+  expected.tracker.Set(S::kApnPassword, Cp1251("beeline"));
+  expected.tracker.Set(S::kServerPassword, Cp1251("пароль"));
+  expected.tracker.Set(S::kServerAddress, Cp1251("203.0.113.5"));
+  expected.tracker.Set(S::kInput2Sms, true);
+  expected.tracker.Set(S::kInput2Cumulative, true);
+  expected.tracker.Set(S::kInput2Gprs, true);
+  expected.tracker.Set(S::kInput1Trigger, std::int32_t{1});
+  expected.tracker.Set(S::kInput1Phone, Cp1251("+79001234567"));
+  expected.tracker.Set(S::kAnswerPhone1, Cp1251("+79007654321"));
+  expected.tracker.Set(S::kCounterPeriod, Cp1251("1800"));
   expected.LastRoziDB = Cp1251("C:\\Базы\\Машины.qvt");
   expected.Operator = 1;
-  expected.USSD = "*102#";
+  expected.tracker.Set(S::kUssd, Cp1251("*102#"));
   EXPECT_EQ(v, expected);
 
-  v.IP = "198.51.100.7";
+  v.tracker.Set(S::kServerAddress, Cp1251("198.51.100.7"));
   v.Operator = 2;
-  v.TelNum2 = "+79009990000";
-  v.TelUp2 = "+79008887766";
+  v.tracker.Set(S::kInput2Phone, Cp1251("+79009990000"));
+  v.tracker.Set(S::kAnswerPhone2, Cp1251("+79008887766"));
   ASSERT_TRUE(SaveSettings(ini, v));
 
   std::string after = kWindowsFile;
@@ -248,7 +281,7 @@ TEST(SettingsKeysTest, AByteOrderMarkBeforeTheFirstSectionIsReadPastAndKept) {
   PutFile(path, start + "[NET]\r\nOperator=1\r\n");
   IniFile ini(path);
   const SettingsValues values = LoadSettings(ini);
-  EXPECT_EQ(values.LastRoziDB, "C:\\cars.qvt");
+  EXPECT_EQ(values.LastRoziDB, Cp1251("C:\\cars.qvt"));
   EXPECT_EQ(values.Operator, 1);
 
   ASSERT_TRUE(SaveSettings(ini, values));
@@ -309,8 +342,8 @@ TEST_F(SettingsCopyTest, AFileInAReadOnlyFolderIsSavedWholeAsTheCopy) {
 
   IniFile ini(Beside());
   SettingsValues values = LoadSettings(ini);
-  EXPECT_EQ(values.IP, "10.0.0.1");
-  values.IP = "10.9.8.7";
+  EXPECT_EQ(values.tracker.Text(S::kServerAddress), Cp1251("10.0.0.1"));
+  values.tracker.Set(S::kServerAddress, Cp1251("10.9.8.7"));
   EXPECT_TRUE(SaveSettingsOrCopy(ini, values, Copy()));
   EXPECT_EQ(ini.Path(), Copy());
   EXPECT_EQ(FileBytes(Beside()), mine);

@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #endif
 
+#include <type_traits>
+
 namespace pelicon::text {
 namespace {
 
@@ -73,7 +75,7 @@ TEST(Cp1251Test, RoundTripOfRussianText) {
   const EncodeResult encoded = Utf8ToCp1251(utf8);
   EXPECT_FALSE(encoded.unencodable.has_value());
   EXPECT_EQ(encoded.bytes.size(), 32u);
-  EXPECT_EQ(static_cast<unsigned char>(encoded.bytes[0]), 0xD3);  // У
+  EXPECT_EQ(static_cast<unsigned char>(encoded.bytes.bytes()[0]), 0xD3);  // У
   EXPECT_EQ(Cp1251ToUtf8(encoded.bytes), utf8);
 }
 
@@ -82,7 +84,7 @@ TEST(Cp1251Test, ReportsTheFirstCharacterWithoutAByte) {
   ASSERT_TRUE(encoded.unencodable.has_value());
   EXPECT_EQ(*encoded.unencodable, U'中');
   EXPECT_EQ(encoded.unencodable_at, 2u);
-  EXPECT_EQ(encoded.bytes, "abc");
+  EXPECT_EQ(encoded.bytes, Cp1251String("abc"));
 }
 
 TEST(Cp1251Test, MalformedUtf8IsUnencodable) {
@@ -92,8 +94,24 @@ TEST(Cp1251Test, MalformedUtf8IsUnencodable) {
 }
 
 TEST(Cp1251Test, NulAndHighBytesSurviveBothWays) {
-  const std::string bytes("\x00\xFF\x80", 3);
+  const Cp1251String bytes(std::string("\x00\xFF\x80", 3));
   EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(bytes)).bytes, bytes);
+}
+
+// UTF-8 and code page 1251 texts are not interchangeable: the compiler tells them apart.
+static_assert(!std::is_convertible_v<std::string, Cp1251String>);
+static_assert(!std::is_convertible_v<const char*, Cp1251String>);
+static_assert(!std::is_convertible_v<Cp1251String, std::string>);
+static_assert(!std::is_convertible_v<Cp1251String, std::string_view>);
+static_assert(!std::is_invocable_v<decltype(&Cp1251ToUtf8), std::string>);
+
+TEST(Cp1251Test, TextsJoinAndCompareByTheirBytes) {
+  Cp1251String text = Cp1251("Файл ") + Cp1251String("a.qvt");
+  text += Cp1251(" открыт");
+  EXPECT_EQ(Cp1251ToUtf8(text), "Файл a.qvt открыт");
+  EXPECT_LT(Cp1251String("A"), Cp1251String("\xC0"));  // А sorts after every ASCII letter
+  text.resize(4, ' ');
+  EXPECT_EQ(text, Cp1251("Файл"));
 }
 
 }  // namespace

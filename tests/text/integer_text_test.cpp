@@ -51,8 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"x3", std::nullopt},
                       IntegerCase{"4294967296 records", std::nullopt}));
 
+TEST(ReadLeadingIntegerTest, TellsWhereTheNumberEnds) {
+  std::size_t end = 99;
+  EXPECT_EQ(ReadLeadingInteger(" -12,3", &end), -12);
+  EXPECT_EQ(end, 4u);
+  // Nothing read, nothing told: a form being matched stops there.
+  end = 99;
+  EXPECT_EQ(ReadLeadingInteger("4294967296,3", &end), std::nullopt);
+  EXPECT_EQ(end, 99u);
+}
+
 TEST(NotAValidIntegerMessageTest, QuotesTheText) {
-  EXPECT_EQ(NotAValidIntegerMessage("-----"), "'-----' is not a valid integer value");
+  EXPECT_EQ(NotAValidIntegerMessage(Cp1251String("-----")),
+            Cp1251String("'-----' is not a valid integer value"));
+  EXPECT_EQ(NotAValidIntegerMessage(Cp1251("час")), Cp1251("'час' is not a valid integer value"));
 }
 
 }  // namespace

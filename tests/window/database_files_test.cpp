@@ -18,6 +18,7 @@
 namespace {
 
 using pelicon::app::FilesystemPath;
+using pelicon::text::Cp1251String;
 
 const QString kCreated = QStringLiteral("Создан новый файл");
 const QString kNotOpened = QStringLiteral("Файл не открыт");
@@ -51,7 +52,7 @@ TEST_F(DatabaseWindowTest, OpeningAMissingNameStartsANewDatabaseThatTheNextSaveW
   form->Open->click();
   EXPECT_EQ(dialogs.unsaved_questions.size(), 1);
 
-  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->DbName.LastDbPath(), path);
   EXPECT_EQ(form->FullFileName->text(), path);
   EXPECT_EQ(form->DbFileName->text(), QStringLiteral("cars.qvt"));
   EXPECT_EQ(form->OpenLast->text(), QStringLiteral("Открыть: cars.qvt"));
@@ -126,7 +127,7 @@ TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
   EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
-  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->DbName.LastDbPath(), path);
   // The dialog opens at the name last confirmed in it.
   EXPECT_EQ(dialogs.open_starts, (QStringList{QString(), path}));
 }
@@ -153,7 +154,7 @@ TEST_F(DatabaseWindowTest, WithoutAnyNameSaveFailsAndSaveAsWorks) {
   dialogs.save_answers = {Path(QStringLiteral("first"))};
   form->SaveAs->click();
   const QString path = Path(QStringLiteral("first.qvt"));
-  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->DbName.LastDbPath(), path);
   EXPECT_EQ(form->DbFileName->text(), QStringLiteral("first.qvt"));
   EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить first.qvt"));
   EXPECT_EQ(form->OpenLast->text(), QStringLiteral("Открыть: first.qvt"));
@@ -176,7 +177,7 @@ TEST_F(DatabaseWindowTest, ChosenNameGetsQvtOnlyWhenItHoldsNoDotAnywhere) {
     SCOPED_TRACE(c.chosen.toStdString());
     dialogs.open_answers = {c.chosen};
     form->Open->click();
-    EXPECT_EQ(form->LastDbPath, c.path);
+    EXPECT_EQ(form->DbName.LastDbPath(), c.path);
     EXPECT_EQ(form->FullFileName->text(), c.path);
     EXPECT_EQ(form->DbFileName->text(), c.file_name);
     EXPECT_EQ(form->OpenLast->text(), QStringLiteral("Открыть: ") + c.file_name);
@@ -186,7 +187,7 @@ TEST_F(DatabaseWindowTest, ChosenNameGetsQvtOnlyWhenItHoldsNoDotAnywhere) {
   // The save dialog adopts names the same way, and both dialogs remember their own last name.
   dialogs.save_answers = {Path("db.v2/trucks")};
   form->SaveAs->click();
-  EXPECT_EQ(form->LastDbPath, Path("db.v2/trucks"));
+  EXPECT_EQ(form->DbName.LastDbPath(), Path("db.v2/trucks"));
   EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("trucks")));
   EXPECT_TRUE(QFile::exists(Path("db.v2/trucks-srv.qvt")));
   form->SaveAs->click();
@@ -199,9 +200,7 @@ TEST_F(DatabaseWindowTest, RememberedFileIsReopenedAndNamedWhenItLoads) {
   const QString path = Path(QStringLiteral("cars.qvt"));
   WriteBytes(path, kTwoRecords);
   // What the window's show handler leaves for a remembered file.
-  form->LastDbPath = path;
-  form->DbFileName->setText(QString());
-  form->OpenLast->setText(QStringLiteral("Открыть: cars.qvt"));
+  form->RememberDatabase(path);
 
   form->OpenLast->click();
   EXPECT_TRUE(dialogs.open_starts.isEmpty());
@@ -214,9 +213,7 @@ TEST_F(DatabaseWindowTest, RememberedFileIsReopenedAndNamedWhenItLoads) {
 
 TEST_F(DatabaseWindowTest, RememberedFileThatIsGoneAsksForTheNameOnTheFirstSave) {
   const QString path = Path(QStringLiteral("gone.qvt"));
-  form->LastDbPath = path;
-  form->DbFileName->setText(QString());
-  form->OpenLast->setText(QStringLiteral("Открыть: gone.qvt"));
+  form->RememberDatabase(path);
 
   form->OpenLast->click();
   EXPECT_EQ(form->CommandInfo->text(), kCreated);
@@ -251,7 +248,7 @@ TEST_F(DatabaseWindowTest, FailedSaveLeavesThePreviousFileAsItWas) {
   dialogs.save_answers = {unreachable};
   form->SaveAs->click();
   EXPECT_EQ(form->CommandInfo->text(), kSaveFailed);
-  EXPECT_EQ(form->LastDbPath, unreachable);
+  EXPECT_EQ(form->DbName.LastDbPath(), unreachable);
   EXPECT_EQ(ReadBytes(path), kTwoRecords);
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
   EXPECT_FALSE(QDir(Path(QStringLiteral("missing"))).exists());
@@ -287,7 +284,7 @@ TEST_F(DatabaseWindowTest, SaveAsAsksBeforeReplacingAnotherFile) {
   EXPECT_EQ(dialogs.confirmed, QStringList{other});
   EXPECT_EQ(ReadBytes(other), kTwoRecords);
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars.qvt"))));
-  EXPECT_EQ(form->LastDbPath, Path(QStringLiteral("cars.qvt")));
+  EXPECT_EQ(form->DbName.LastDbPath(), Path(QStringLiteral("cars.qvt")));
   EXPECT_EQ(form->DbFileName->text(), QStringLiteral("cars.qvt"));
   EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("before"));
@@ -334,7 +331,7 @@ class NotADatabaseTest : public DatabaseWindowTest,
 
 TEST_P(NotADatabaseTest, FileIsNotSavedOverByName) {
   OpenForeignFile();
-  EXPECT_EQ(form->LastDbPath, foreign);
+  EXPECT_EQ(form->DbName.LastDbPath(), foreign);
   EXPECT_EQ(form->DbFileName->text(), QStringLiteral("notes.qvt"));
   EXPECT_EQ(form->Save->text(), QStringLiteral("Сохранить cars.qvt"));
   EXPECT_EQ(ListedSerials(), (std::vector<int>{7, 8}));
@@ -392,8 +389,7 @@ TEST_P(NotADatabaseTest, LoadingADatabaseAllowsSavingAgain) {
 
 TEST_P(NotADatabaseTest, RememberedFileThatIsNoDatabaseIsNotSavedOverAfterAWrite) {
   WriteBytes(foreign, GetParam().content);
-  form->LastDbPath = foreign;
-  form->DbFileName->setText(QString());
+  form->RememberDatabase(foreign);
   form->OpenLastClick();
   EXPECT_EQ(Rows(), 0);
   StoreSeven();
@@ -506,8 +502,10 @@ TEST_F(DatabaseWindowTest, TwoWindowsOverOneDatabaseKeepEachOthersTrackers) {
   form->SaveClick();
   EXPECT_EQ(form->CommandInfo->text(), SavedMessage(QStringLiteral("cars.qvt")));
 
-  ASSERT_TRUE(other.StoreDeviceRecord("402", "0000", "secret00", 10, 20, "apn", "", "", "1.1.1.1",
-                                      "80", "", ""));
+  ASSERT_TRUE(other.StoreDeviceRecord(Cp1251String("402"), Cp1251String("0000"),
+                                      Cp1251String("secret00"), 10, 20, Cp1251String("apn"),
+                                      Cp1251String(), Cp1251String(), Cp1251String("1.1.1.1"),
+                                      Cp1251String("80"), Cp1251String(), Cp1251String()));
   other.List->setCurrentIndex(other.List->model()->index(1, 0));  // tracker 7
   other.Delete->click();
   other.SaveClick();

@@ -40,15 +40,22 @@ class DatabaseWindowTest : public FormFixture {
   void Select(int row) { form->List->setCurrentIndex(form->List->model()->index(row, 0)); }
 
   void StoreSeven() {
-    ASSERT_TRUE(form->StoreDeviceRecord("00007", "1234", "pass0007", 60, 300, "internet",
-                                        "\xe3\xee\xf1\xf2\xfc", "gpass", "10.0.0.1", "5000",
-                                        "+79001234567", "*100#"));
+    ASSERT_TRUE(form->StoreDeviceRecord(
+        pelicon::text::Cp1251String("00007"), pelicon::text::Cp1251String("1234"),
+        pelicon::text::Cp1251String("pass0007"), 60, 300, pelicon::text::Cp1251String("internet"),
+        pelicon::text::Cp1251String("\xe3\xee\xf1\xf2\xfc"), pelicon::text::Cp1251String("gpass"),
+        pelicon::text::Cp1251String("10.0.0.1"), pelicon::text::Cp1251String("5000"),
+        pelicon::text::Cp1251String("+79001234567"), pelicon::text::Cp1251String("*100#")));
   }
 
   // A tracker with this serial number and password.
   bool Store(int serial, const std::string& password = "secret00") {
-    return form->StoreDeviceRecord(std::to_string(serial), "0000", password, 10, 20, "apn", "", "",
-                                   "1.1.1.1", "80", "", "");
+    return form->StoreDeviceRecord(
+        pelicon::text::Cp1251String(std::to_string(serial)), pelicon::text::Cp1251String("0000"),
+        pelicon::text::Cp1251String(password), 10, 20, pelicon::text::Cp1251String("apn"),
+        pelicon::text::Cp1251String(), pelicon::text::Cp1251String(),
+        pelicon::text::Cp1251String("1.1.1.1"), pelicon::text::Cp1251String("80"),
+        pelicon::text::Cp1251String(), pelicon::text::Cp1251String());
   }
 
   // The serial numbers of the listed records, in list order.

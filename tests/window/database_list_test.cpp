@@ -17,6 +17,7 @@
 namespace {
 
 using pelicon::app::ExpandTabs;
+using pelicon::text::Cp1251String;
 
 TEST_F(DatabaseWindowTest, NoLineAtAllBeforeTheFirstRebuild) {
   EXPECT_EQ(Rows(), 0);
@@ -64,8 +65,10 @@ TEST_F(DatabaseWindowTest, StoringAgainReplacesTheRecordInItsPlace) {
 }
 
 TEST_F(DatabaseWindowTest, SerialTextThatIsNotANumberStoresAndRefreshesNothing) {
-  EXPECT_FALSE(
-      form->StoreDeviceRecord("-----", "1234", "pass0007", 60, 300, "", "", "", "", "", "", ""));
+  EXPECT_FALSE(form->StoreDeviceRecord(Cp1251String("-----"), Cp1251String("1234"),
+                                       Cp1251String("pass0007"), 60, 300, Cp1251String(),
+                                       Cp1251String(), Cp1251String(), Cp1251String(),
+                                       Cp1251String(), Cp1251String(), Cp1251String()));
   EXPECT_EQ(form->DeviceList->Count(), 0u);
   EXPECT_EQ(Rows(), 0);
 }

@@ -322,7 +322,7 @@ TEST_F(DeviceWindowTest, ARecordThatDidNotReachTheFileIsReportedAfterTheWrite) {
     QFile ini(folder.filePath(QStringLiteral("pelicon.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     if (!c.remembered.isEmpty()) {
-      ini.write(("[FILE]\r\nLastRoziDB=" + pelicon::app::ToCp1251(c.remembered) + "\r\n").c_str());
+      ini.write(("[FILE]\r\nLastRoziDB=" + pelicon::app::ToCp1251(c.remembered).bytes() + "\r\n").c_str());
     }
     ini.close();
     if (!c.content.isEmpty()) {

@@ -477,9 +477,9 @@ TEST_F(FieldRules, RadioButtonsAreExclusiveWithinTheirInput) {
 }
 
 TEST_F(FieldRules, InputOneAlwaysKeepsAMode) {
-  pelicon::device::TrackerFields fields = form->ReadFields();
-  fields.Input1 = pelicon::device::InputMode::kNone;
-  fields.Input2 = pelicon::device::InputMode::kNone;
+  pelicon::config::TrackerFields fields = form->ReadFields();
+  fields.input1_mode = pelicon::config::InputMode::kNone;
+  fields.input2_mode = pelicon::config::InputMode::kNone;
   form->ApplyFields(fields);
   ASSERT_FALSE(form->RadioButton1->isChecked() || form->CheckBox1->isChecked() || form->TempBox1->isChecked());
 

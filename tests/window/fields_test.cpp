@@ -3,61 +3,91 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <map>
+#include <set>
 
+#include "app/field_controls.h"
 #include "app/qt_text.h"
 #include "window/form_fixture.h"
 
 namespace {
 
 using pelicon::app::ToCp1251;
-using pelicon::device::InputMode;
-using pelicon::device::TrackerFields;
+using pelicon::config::InputMode;
+using pelicon::config::TrackerFields;
+using pelicon::text::Cp1251;
+using pelicon::text::Cp1251String;
 
-std::string Bytes(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
+Cp1251String Bytes(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
 
 // A configuration in which every field differs from the window's initial one.
 TrackerFields Configured() {
   TrackerFields f;
-  f.TelNum = "+79125553311";
-  f.PIN = "0000";
-  f.USSD = "#105#";
-  f.Apn = "apn.example";
-  f.User = Bytes("пользователь");
-  f.Password = Bytes("пароль");
-  f.InputBox1 = 1;
-  f.InputBox2 = 1;
-  f.GPRS1 = true;
-  f.GPRS2 = true;
-  f.SMS1 = true;
-  f.SMS2 = true;
-  f.TelNum1 = "9125550001";
-  f.TelNum2 = "9125550002";
-  f.AnalogTime = "60";
-  f.CounterTime = "120";
-  f.Input1 = InputMode::kPeriodic;
-  f.Input2 = InputMode::kCumulative;
-  f.Edit6 = Bytes("ключ");
-  f.ip = "198.51.100.7";
-  f.port = "5000";
-  f.WriteMethod = 0;
-  f.Edit1 = "30";
-  f.Edit2 = "600";
-  f.AkkNumber = "5553311";
-  f.UnReadBox = true;
-  f.TelUp1 = "111";
-  f.TelUp2 = "222";
-  f.SerNum = "00042";
+  f.phone = Cp1251("+79125553311");
+  f.pin = Cp1251("0000");
+  f.ussd = Cp1251("#105#");
+  f.apn = Cp1251("apn.example");
+  f.apn_user = Bytes("пользователь");
+  f.apn_password = Bytes("пароль");
+  f.input1_trigger = 1;
+  f.input2_trigger = 1;
+  f.input1_gprs = true;
+  f.input2_gprs = true;
+  f.input1_sms = true;
+  f.input2_sms = true;
+  f.input1_phone = Cp1251("9125550001");
+  f.input2_phone = Cp1251("9125550002");
+  f.analog_period = Cp1251("60");
+  f.counter_period = Cp1251("120");
+  f.input1_mode = InputMode::kPeriodic;
+  f.input2_mode = InputMode::kCumulative;
+  f.server_password = Bytes("ключ");
+  f.server_address = Cp1251("198.51.100.7");
+  f.server_port = Cp1251("5000");
+  f.write_method = 0;
+  f.recording_period = Cp1251("30");
+  f.sending_period = Cp1251("600");
+  f.battery_phone = Cp1251("5553311");
+  f.skip_reading = true;
+  f.answer_phone1 = Cp1251("111");
+  f.answer_phone2 = Cp1251("222");
+  f.serial_number = Cp1251("00042");
   return f;
+}
+
+// Every declared setting is shown by one control of the window, and each control shows one.
+TEST_F(FormFixture, EverySettingHasAControlOfItsOwn) {
+  std::map<pelicon::config::SettingId, int> shown;
+  std::set<const QWidget*> controls;
+  int rows = 0;
+  for (const pelicon::app::FieldControl& row : pelicon::app::FieldControls(*form)) {
+    if (const auto* one = std::get_if<pelicon::app::SettingControl>(&row)) {
+      ++shown[one->setting];
+      controls.insert(one->control);
+      ++rows;
+    } else {
+      const auto& group = std::get<pelicon::app::ModeButtons>(row);
+      ++shown[group.cumulative_flag];
+      ++shown[group.periodic_flag];
+      controls.insert({group.normal, group.cumulative, group.periodic});
+      rows += 3;
+    }
+  }
+  for (const pelicon::config::SettingDecl& setting : pelicon::config::kSettings) {
+    EXPECT_EQ(shown[setting.id], 1) << setting.name;
+  }
+  EXPECT_EQ(static_cast<int>(controls.size()), rows);
+  EXPECT_EQ(controls.count(nullptr), 0u);
 }
 
 TEST_F(FormFixture, FieldsOfAFreshWindow) {
   const TrackerFields f = form->ReadFields();
   TrackerFields expected;
-  expected.AnalogTime = "3600";
-  expected.CounterTime = "3600";
-  expected.ip = "192.0.2.10";
-  expected.port = "2225";
-  expected.SerNum = "-----";
+  expected.analog_period = Cp1251("3600");
+  expected.counter_period = Cp1251("3600");
+  expected.server_address = Cp1251("192.0.2.10");
+  expected.server_port = Cp1251("2225");
+  expected.serial_number = Cp1251("-----");
   EXPECT_EQ(f, expected);
 }
 
@@ -90,7 +120,7 @@ TEST_F(FormFixture, ApplyingWritesOnlyWhatDiffers) {
 
   // A configuration read from a tracker that changes User switches the operator to "Другой".
   TrackerFields changed = Configured();
-  changed.User = "other";
+  changed.apn_user = Cp1251("other");
   form->ApplyFields(changed);
   int changes = 0;
   for (const auto& spy : spies) changes += static_cast<int>(spy->count());
@@ -104,17 +134,17 @@ TEST_F(FormFixture, InputModesIncludingNone) {
   for (InputMode one : modes) {
     for (InputMode two : modes) {
       TrackerFields f = form->ReadFields();
-      f.Input1 = one;
-      f.Input2 = two;
+      f.input1_mode = one;
+      f.input2_mode = two;
       form->ApplyFields(f);
       const TrackerFields read = form->ReadFields();
-      EXPECT_EQ(read.Input1, one);
-      EXPECT_EQ(read.Input2, two);
+      EXPECT_EQ(read.input1_mode, one);
+      EXPECT_EQ(read.input2_mode, two);
     }
   }
   // After the program left no mode checked, the buttons are exclusive again.
   TrackerFields f = form->ReadFields();
-  f.Input2 = InputMode::kNone;
+  f.input2_mode = InputMode::kNone;
   form->ApplyFields(f);
   form->CheckBox2->setChecked(true);
   form->TempBox2->setChecked(true);
@@ -124,18 +154,18 @@ TEST_F(FormFixture, InputModesIncludingNone) {
 
 TEST_F(FormFixture, ListEntriesOutsideTheListsReadAsNone) {
   TrackerFields f = form->ReadFields();
-  f.InputBox2 = -1;
-  f.WriteMethod = -1;
+  f.input2_trigger = -1;
+  f.write_method = -1;
   form->ApplyFields(f);
   EXPECT_EQ(form->InputBox2->currentText(), QString());
-  EXPECT_EQ(form->ReadFields().InputBox2, -1);
-  EXPECT_EQ(form->ReadFields().WriteMethod, -1);
+  EXPECT_EQ(form->ReadFields().input2_trigger, -1);
+  EXPECT_EQ(form->ReadFields().write_method, -1);
 
   // A text typed into the list's field that names no entry.
   form->InputBox1->setEditText(QStringLiteral("?"));
-  EXPECT_EQ(form->ReadFields().InputBox1, -1);
+  EXPECT_EQ(form->ReadFields().input1_trigger, -1);
   form->InputBox1->setEditText(QString::fromUtf8("Питание (+)"));
-  EXPECT_EQ(form->ReadFields().InputBox1, 1);
+  EXPECT_EQ(form->ReadFields().input1_trigger, 1);
 }
 
 }  // namespace

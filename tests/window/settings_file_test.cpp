@@ -23,6 +23,8 @@
 
 namespace {
 
+using pelicon::text::Cp1251;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A settings file as the Windows build writes it: code page 1251, CR LF line ends.
@@ -32,7 +34,7 @@ std::string WindowsFile(std::string_view utf8) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  return pelicon::text::Cp1251(crlf);
+  return pelicon::text::Cp1251(crlf).bytes();
 }
 
 class SettingsFile : public FormFixture {
@@ -68,7 +70,7 @@ class SettingsFile : public FormFixture {
   std::string Saved(std::string_view section, std::string_view key) const {
     const pelicon::settings::IniFile ini(std::filesystem::path(IniPath().toStdU16String()));
     const std::optional<std::string> value = ini.ReadValue(section, key);
-    return value ? pelicon::text::Cp1251ToUtf8(*value) : "<missing>";
+    return value ? pelicon::text::Cp1251ToUtf8(pelicon::text::Cp1251String(*value)) : "<missing>";
   }
 
   // The window closes as at program exit.
@@ -117,7 +119,7 @@ TEST_F(SettingsFile, FirstRunWithoutAFileShowsEveryDefaultAndAsksForADatabase) {
   EXPECT_EQ(form->OperatorList->currentText(), U("Другой"));
   EXPECT_EQ(form->OpenLast->text(), U("Открыть: ..."));
   EXPECT_EQ(form->DbFileName->text(), U("..."));
-  EXPECT_TRUE(form->LastDbPath.isEmpty());
+  EXPECT_TRUE(form->DbName.LastDbPath().isEmpty());
   EXPECT_EQ(dialogs.open_starts.size(), 1) << "no database remembered: the open dialog is shown";
   EXPECT_FALSE(form->Expanded);
 }
@@ -198,9 +200,9 @@ TEST_F(SettingsFile, StoredValuesAreShownAndSavedBack) {
       {"[NET]\nOperator=$2\n", [](auto& f) { return f.OperatorList->currentText(); }, "Мегафон",
        "NET", "Operator", "2"},
       // A database name without any "." gets its extension, and keeps it.
-      {"[FILE]\nLastRoziDB=C:\\Данные\\машины\n", [](auto& f) { return f.LastDbPath; },
+      {"[FILE]\nLastRoziDB=C:\\Данные\\машины\n", [](auto& f) { return f.DbName.LastDbPath(); },
        "C:\\Данные\\машины.qvt", "FILE", "LastRoziDB", "C:\\Данные\\машины.qvt"},
-      {"[FILE]\nLastRoziDB=D:\\base.old\\cars\n", [](auto& f) { return f.LastDbPath; },
+      {"[FILE]\nLastRoziDB=D:\\base.old\\cars\n", [](auto& f) { return f.DbName.LastDbPath(); },
        "D:\\base.old\\cars", "FILE", "LastRoziDB", "D:\\base.old\\cars"},
   };
   for (const ValueCase& c : cases) {
@@ -278,12 +280,12 @@ TEST_F(SettingsFile, TrackerValuesBecomeDefaultsExceptTheGprsTexts) {
   StartWith("[APN]\nApnDef=my.apn\nUserDef=me\nPasswordDef=secret\n[SERVER]\nIP=10.0.0.1\n");
 
   // A read from a tracker puts its values into the fields.
-  pelicon::device::TrackerFields fields = form->ReadFields();
-  fields.ip = "198.51.100.7";
-  fields.Edit1 = "30";
-  fields.AkkNumber = "5553311";
-  fields.Apn = "tracker.apn";
-  fields.User = "tracker";
+  pelicon::config::TrackerFields fields = form->ReadFields();
+  fields.server_address = Cp1251("198.51.100.7");
+  fields.recording_period = Cp1251("30");
+  fields.battery_phone = Cp1251("5553311");
+  fields.apn = Cp1251("tracker.apn");
+  fields.apn_user = Cp1251("tracker");
   form->ApplyFields(fields);
   // Then the user types into Password.
   QTest::keyClicks(form->Password, U("2"));
@@ -391,12 +393,12 @@ TEST_F(SettingsFile, ADatabasePathTheCodePageCannotCarryIsReopenedNextTime) {
   ASSERT_EQ(form->CommandInfo->text(), U("Файл cars.qvt успешно сохранён"));
   Close();
   const pelicon::settings::IniFile ini(std::filesystem::path(IniPath().toStdU16String()));
-  EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDB"), pelicon::app::ToCp1251(folder.path()) + "//cars.qvt");
+  EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDB"), pelicon::app::ToCp1251(folder.path()).bytes() + "//cars.qvt");
   EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDBUtf8"), path.toStdString());
 
   MakeForm();
   ShowAndSettle();
-  EXPECT_EQ(form->LastDbPath, path);
+  EXPECT_EQ(form->DbName.LastDbPath(), path);
   EXPECT_EQ(form->CommandInfo->text(), U("Файл cars.qvt открыт"));
   EXPECT_EQ(dialogs.open_starts.size(), 1) << "no open dialog at the second start";
 }
