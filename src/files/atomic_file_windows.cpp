@@ -7,9 +7,13 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "files/atomic_file_detail.h"
+#include "files/windows_handle.h"
 
 namespace pelicon::files::detail {
 namespace {
@@ -30,10 +34,7 @@ Kind KindOf(const std::filesystem::path& target) {
   if (file == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::kMissing : Kind::kOther;
   }
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool regular = GetFileType(file) == FILE_TYPE_DISK &&
-                       GetFileInformationByHandle(file, &info) &&
-                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  const bool regular = IsRegularFile(file);
   CloseHandle(file);
   return regular ? Kind::kRegular : Kind::kOther;
 }
@@ -51,13 +52,38 @@ bool WriteAll(HANDLE file, std::string_view content) {
   return true;
 }
 
-// The security of a new file that only its owner (and the system itself) may open.
+// The security identifier of the user this process runs as, in its text form ("S-1-5-21-..."), from
+// the process's token; empty when it cannot be had.
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  std::wstring sid;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    wchar_t* text = nullptr;
+    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+    if (ConvertSidToStringSidW(user->User.Sid, &text)) {
+      sid = text;
+      LocalFree(text);
+    }
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+// The security of a new file that only the user who makes it (and the system itself) may open. The
+// user is named by their own identifier: the "owner rights" identifier is not known everywhere (a
+// new file's owner may also be a group, such as the administrators of an elevated process).
 class OwnerOnly {
  public:
   OwnerOnly() {
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)(A;;FA;;;SY)",
-                                                             SDDL_REVISION_1, &descriptor_,
-                                                             nullptr)) {
+    const std::wstring user = CurrentUserSid();
+    if (user.empty()) return;
+    const std::wstring descriptor = L"D:P(A;;FA;;;" + user + L")(A;;FA;;;SY)";
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor.c_str(), SDDL_REVISION_1,
+                                                             &descriptor_, nullptr)) {
       attributes_.nLength = sizeof attributes_;
       attributes_.lpSecurityDescriptor = descriptor_;
       attributes_.bInheritHandle = FALSE;
@@ -140,9 +166,10 @@ bool WriteResolved(const std::filesystem::path& target, std::string_view content
   if (kind == Kind::kOther) return false;
   const bool exists = kind == Kind::kRegular;
 
-  OwnerOnly owner_only;
-  SECURITY_ATTRIBUTES* security =
-      !exists && options.owner_only_when_new ? owner_only.Attributes() : nullptr;
+  // Without the user's identifier (never seen) the new file gets the folder's usual security.
+  std::optional<OwnerOnly> owner_only;
+  if (!exists && options.owner_only_when_new) owner_only.emplace();
+  SECURITY_ATTRIBUTES* security = owner_only ? owner_only->Attributes() : nullptr;
   const DWORD old_attributes = exists ? GetFileAttributesW(target.c_str()) : 0;
   const DWORD attributes =
       old_attributes != INVALID_FILE_ATTRIBUTES ? old_attributes & kKeptAttributes : 0;
