@@ -17,6 +17,7 @@
 
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/file_size_limit.h"
 #include "text/cp1251.h"
 
@@ -224,7 +225,7 @@ TEST(JournalTest, WritersAtOnceNeverMixTheirLines) {
 TEST(JournalTest, AJournalThatCannotTakeTheLineIsLeftAsItWas) {
   TempFolder folder;
   fs::create_directory(folder / "folder-journal.csv");
-  test_support::MakePipe(folder / "pipe-journal.csv");
+  const test_support::NamedPipe fifo(folder / "pipe-journal.csv");
   PutFile(folder / "full-journal.csv", JournalHeading());
   const std::string line = JournalLine(kNow, WriteEntry(5, T("ok")));
   const struct {

@@ -14,6 +14,7 @@
 
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "text/cp1251.h"
 
 namespace pelicon::fleet {
@@ -207,10 +208,8 @@ TEST(TrackerCsvTest, FilesAreReadAndWrittenAndOnlyRegularFilesAreRead) {
       {folder / "missing.csv", "Файл не найден"},
       {folder / "folder", "Это не файл"},
   };
-#ifndef _WIN32
-  test_support::MakePipe(folder / "pipe");
-  cases.push_back({folder / "pipe", "Это не файл"});
-#endif
+  const test_support::NamedPipe fifo(folder / "pipe");
+  cases.push_back({fifo.path(), "Это не файл"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
     const TrackerCsvResult read =

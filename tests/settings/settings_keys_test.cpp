@@ -11,6 +11,7 @@
 #include "files/atomic_file.h"
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/test_mount.h"
 #include "text/cp1251.h"
 
@@ -359,7 +360,7 @@ TEST_F(SettingsCopyTest, AFileInAReadOnlyFolderIsSavedWholeAsTheCopy) {
 
 TEST_F(SettingsCopyTest, ANamedPipeIsNeitherWaitedOnNorReplaced) {
   std::filesystem::create_directory(folder / "bin");
-  test_support::MakePipe(Beside());
+  const test_support::NamedPipe fifo(Beside());
   const auto [saved, where] = test_support::WithinDeadline(Beside(), [&] {
     IniFile ini(Beside());
     const bool ok = SaveSettingsOrCopy(ini, DistinctValues(), Copy());
@@ -368,7 +369,7 @@ TEST_F(SettingsCopyTest, ANamedPipeIsNeitherWaitedOnNorReplaced) {
   EXPECT_TRUE(saved);
   EXPECT_EQ(where, Copy());
   EXPECT_EQ(LoadSettings(IniFile(Copy())), DistinctValues());
-  EXPECT_TRUE(std::filesystem::is_fifo(Beside()));
+  EXPECT_TRUE(fifo.StillAPipe());
 }
 #endif  // read-only mounts, permissions and named pipes are Unix's
 

@@ -13,6 +13,7 @@
 #include "app/file_names.h"
 #include "database/load_database.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "window/database_fixture.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
 // A named pipe as the remembered database: start-up goes on at once, and no save writes into it.
 TEST_F(DatabaseWindowTest, ANamedPipeAsTheDatabaseNeitherHoldsStartUpNorIsSavedInto) {
   const QString pipe = Path(QStringLiteral("cars.qvt"));
-  pelicon::test_support::MakePipe(FilesystemPath(pipe));
+  const pelicon::test_support::NamedPipe fifo(FilesystemPath(pipe));
   WriteBytes(Path(QStringLiteral("pelicon.ini")), "[FILE]\r\nLastRoziDB=" + pipe.toUtf8() + "\r\n");
   form.reset();
   pelicon::test_support::PipeWatchdog watchdog(FilesystemPath(pipe));
@@ -102,7 +103,7 @@ TEST_F(DatabaseWindowTest, ANamedPipeAsTheDatabaseNeitherHoldsStartUpNorIsSavedI
   form->Save->click();
   EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("cars.qvt")));
   EXPECT_FALSE(watchdog.Fired());
-  EXPECT_TRUE(std::filesystem::is_fifo(FilesystemPath(pipe)));
+  EXPECT_TRUE(fifo.StillAPipe());
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
 }
 #endif

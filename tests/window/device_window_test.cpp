@@ -15,6 +15,7 @@
 #include "database/device_list.h"
 #include "sim/tracker_settings.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/file_size_limit.h"
 #include "window/form_fixture.h"
 
@@ -155,7 +156,7 @@ TEST_F(DeviceWindowTest, AWriteRecordsTheTrackerInBothFilesOnDisk) {
 TEST_F(DeviceWindowTest, AServerPasswordFileThatIsANamedPipeDoesNotHoldTheWrite) {
   pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
   const std::filesystem::path pipe = FilesystemPath(folder.filePath(QStringLiteral("cars-srv.qvt")));
-  pelicon::test_support::MakePipe(pipe);
+  const pelicon::test_support::NamedPipe fifo(pipe);
   StartWithDatabase();
   form->Edit6->setText(QStringLiteral("pw1"));
   tracker.ClearReceived();
@@ -168,7 +169,7 @@ TEST_F(DeviceWindowTest, AServerPasswordFileThatIsANamedPipeDoesNotHoldTheWrite)
   EXPECT_EQ(tracker.settings().server_password, "pw1     ");
   EXPECT_FALSE(bus.Record("00042").open);
   EXPECT_TRUE(FileBytes(folder.filePath(QStringLiteral("cars.qvt"))).contains("00042:\tPASSWORD=pw1"));
-  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(fifo.StillAPipe());
 }
 #endif
 

@@ -14,9 +14,10 @@
 #include "app/app_setup.h"
 #include "app/file_names.h"
 #include "app/qt_text.h"
-#include "support/full_disk.h"
+#include "support/test_disks.h"
 #include "settings/ini_file.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/test_mount.h"
 #include "text/cp1251.h"
 #include "window/form_fixture.h"
@@ -364,7 +365,7 @@ TEST_F(SettingsFile, FileWrittenOnWindowsKeepsEverythingButTheChangedValue) {
 }
 
 TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses) {
-  const auto full_disk = FullDiskFile("pelicon.ini");
+  const auto full_disk = pelicon::test_support::FullDiskFile("pelicon.ini");
   QStringList cases = {folder.filePath(U("missing/pelicon.ini"))};
   if (full_disk) cases.push_back(QString::fromStdU16String(full_disk->u16string()));
   for (const QString& path : cases) {
@@ -379,7 +380,7 @@ TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses
               "Unable to write to " + path.toStdString());
   }
   EXPECT_FALSE(QFile::exists(folder.filePath(U("missing"))));
-  if (!full_disk) GTEST_SKIP() << kNoFullDisk;
+  if (!full_disk) GTEST_SKIP() << pelicon::test_support::kNoFullDisk;
 }
 
 // A database path that code page 1251 cannot carry is kept whole and reopened at the next start.
@@ -458,7 +459,7 @@ TEST_F(SettingsCopy, AFileInAReadOnlyFolderIsReadAndSavedAsTheCopy) {
 #ifndef _WIN32  // named pipes are Unix's
 TEST_F(SettingsCopy, ANamedPipeIsNeitherWaitedOnNorReplaced) {
   const std::filesystem::path pipe = pelicon::app::FilesystemPath(ini_file_name);
-  pelicon::test_support::MakePipe(pipe);
+  const pelicon::test_support::NamedPipe fifo(pipe);
   pelicon::test_support::PipeWatchdog watchdog(pipe);
   MakeForm();
   ShowAndSettle();
@@ -466,7 +467,7 @@ TEST_F(SettingsCopy, ANamedPipeIsNeitherWaitedOnNorReplaced) {
 
   ChangeAndStartAgain();
   EXPECT_FALSE(watchdog.Fired());
-  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(fifo.StillAPipe());
 }
 #endif
 
