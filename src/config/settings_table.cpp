@@ -45,7 +45,8 @@ consteval bool EachNameNamesOneSetting() {
 static_assert(EachNameNamesOneSetting());
 
 // A profile uses the settings file's key where the file has one; a per-tracker setting is in no
-// profile, and has no section; only texts are numbers with a range.
+// profile, and has no section; only texts are numbers with a range, or have a typing rule; lists,
+// and only lists, have entries.
 consteval bool KeysAndChecksAgree() {
   for (const SettingDecl& s : kSettings) {
     if (!s.settings_key.empty() && (s.settings_key.section != s.profile_key.section ||
@@ -54,6 +55,8 @@ consteval bool KeysAndChecksAgree() {
     }
     if (s.per_tracker != s.profile_key.section.empty()) return false;
     if (s.largest >= 0 && KindOf(s.id) != ValueKind::kText) return false;
+    if (s.typing != Typing::kAny && KindOf(s.id) != ValueKind::kText) return false;
+    if ((EntryCount(s.id) > 0) != (KindOf(s.id) == ValueKind::kEntry)) return false;
   }
   return true;
 }

@@ -73,6 +73,17 @@ struct IniKey {
   constexpr bool empty() const { return key.empty(); }
 };
 
+// What typing may put into a setting's field, character by character (code page 1251 bytes). The
+// same rule judges a value from a file (a profile, a list of trackers).
+enum class Typing : std::uint8_t {
+  kAny,             // any character of the code page
+  kDigits,          // "0" to "9" only
+  kServerPassword,  // anything but \ / " : * ? < > |
+};
+
+// The captions of a list's entries (UTF-8), in order; a setting that is no list has none.
+using EntryCaptions = std::array<std::string_view, 2>;
+
 // What the device operations do with a setting.
 enum class Access : std::uint8_t {
   kReadAndWritten,  // a write sends it, a read asks for it
@@ -104,6 +115,9 @@ struct SettingDecl {
   std::int32_t largest = -1;
   // Never shown in full outside the window (journals show "***").
   bool secret = false;
+  Typing typing = Typing::kAny;
+  // A list's entries; an entry may also be -1, none.
+  EntryCaptions entries = {};
   // Differs from tracker to tracker (the serial number, the SIM card's PIN and phone number).
   bool per_tracker = false;
 };
@@ -114,6 +128,7 @@ using S = SettingId;
 inline constexpr std::int32_t kLargest16Bit = 65535;  // the tracker keeps the period in 16 bits
 // The sending period is kept in 32 bits, but its field holds five digits.
 inline constexpr std::int32_t kLargestSendingPeriod = 99999;
+inline constexpr EntryCaptions kTriggerEntries = {"Масса (-)", "Питание (+)"};
 }  // namespace declare
 
 inline constexpr std::array<SettingDecl, kSettingCount> kSettings = {{
@@ -122,7 +137,8 @@ inline constexpr std::array<SettingDecl, kSettingCount> kSettings = {{
      .member = &declare::F::phone, .profile_key = {"", "TelNum"}, .record_key = "TELNUM",
      .per_tracker = true},
     {.id = declare::S::kPin, .name = "pin", .caption = "PIN - код", .member = &declare::F::pin,
-     .profile_key = {"", "PIN"}, .record_key = "PIN", .secret = true, .per_tracker = true},
+     .profile_key = {"", "PIN"}, .record_key = "PIN", .secret = true,
+     .typing = Typing::kDigits, .per_tracker = true},
     {.id = declare::S::kUssd, .name = "ussd", .caption = "USSD", .member = &declare::F::ussd,
      .settings_key = {"NET", "USSD"}, .profile_key = {"NET", "USSD"}, .record_key = "USSD",
      .access = Access::kKept},
@@ -139,11 +155,13 @@ inline constexpr std::array<SettingDecl, kSettingCount> kSettings = {{
     {.id = declare::S::kInput1Trigger, .name = "input1_trigger",
      .caption = "Состояние срабатывания входа 1", .member = &declare::F::input1_trigger,
      .settings_key = {"DEVICE", "InputBox1"}, .settings_default = "0",
-     .profile_key = {"DEVICE", "InputBox1"}, .access = Access::kWritten},
+     .profile_key = {"DEVICE", "InputBox1"}, .access = Access::kWritten,
+     .entries = declare::kTriggerEntries},
     {.id = declare::S::kInput2Trigger, .name = "input2_trigger",
      .caption = "Состояние срабатывания входа 2", .member = &declare::F::input2_trigger,
      .settings_key = {"DEVICE", "InputBox2"}, .settings_default = "0",
-     .profile_key = {"DEVICE", "InputBox2"}, .access = Access::kWritten},
+     .profile_key = {"DEVICE", "InputBox2"}, .access = Access::kWritten,
+     .entries = declare::kTriggerEntries},
     {.id = declare::S::kInput1Gprs, .name = "input1_gprs", .caption = "Отсылать по GPRS (вход 1)",
      .member = &declare::F::input1_gprs, .settings_key = {"DEVICE", "GPRS1"},
      .settings_default = "0", .profile_key = {"DEVICE", "GPRS1"}, .access = Access::kWritten},
@@ -197,7 +215,8 @@ inline constexpr std::array<SettingDecl, kSettingCount> kSettings = {{
     // Server.
     {.id = declare::S::kServerPassword, .name = "server_password", .caption = "Пароль",
      .member = &declare::F::server_password, .settings_key = {"SERVER", "ServPassDef"},
-     .profile_key = {"SERVER", "ServPassDef"}, .record_key = "PASSWORD", .secret = true},
+     .profile_key = {"SERVER", "ServPassDef"}, .record_key = "PASSWORD", .secret = true,
+     .typing = Typing::kServerPassword},
     {.id = declare::S::kServerAddress, .name = "server_address", .caption = "IP",
      .member = &declare::F::server_address, .settings_key = {"SERVER", "IP"},
      .settings_default = "192.0.2.10",  // a documentation address (RFC 5737)
@@ -207,16 +226,17 @@ inline constexpr std::array<SettingDecl, kSettingCount> kSettings = {{
      .settings_default = "2225", .profile_key = {"SERVER", "Port"}, .record_key = "PORT"},
     // Recording.
     {.id = declare::S::kWriteMethod, .name = "write_method", .caption = "Способ записи",
-     .member = &declare::F::write_method, .profile_key = {"DEVICE", "WriteMethod"}},
+     .member = &declare::F::write_method, .profile_key = {"DEVICE", "WriteMethod"},
+     .entries = {"Запись по времени", "Адаптивная запись"}},
     {.id = declare::S::kRecordingPeriod, .name = "recording_period", .caption = "Период записи",
      .member = &declare::F::recording_period, .settings_key = {"DEVICE", "PeriodDef"},
      .settings_default = "5", .profile_key = {"DEVICE", "PeriodDef"}, .record_key = "PERIODWR",
-     .largest = declare::kLargest16Bit},
+     .largest = declare::kLargest16Bit, .typing = Typing::kDigits},
     {.id = declare::S::kSendingPeriod, .name = "sending_period",
      .caption = "Период отсылки данных по GPRS", .member = &declare::F::sending_period,
      .settings_key = {"DEVICE", "PeriodSendDef"}, .settings_default = "120",
      .profile_key = {"DEVICE", "PeriodSendDef"}, .record_key = "PERIODSEND",
-     .largest = declare::kLargestSendingPeriod},
+     .largest = declare::kLargestSendingPeriod, .typing = Typing::kDigits},
     // Phone numbers for warnings and voice calls.
     {.id = declare::S::kBatteryPhone, .name = "battery_phone",
      .caption = "Тел. для SMS о разряде аккумулятора", .member = &declare::F::battery_phone,
@@ -258,6 +278,30 @@ constexpr bool SupportedBy(SettingId id, int firmware_version) {
 }
 
 constexpr bool IsWritten(SettingId id) { return Declaration(id).access != Access::kKept; }
+
+// Whether typing may put this code page 1251 character into a field of the rule.
+constexpr bool TypingAccepts(Typing typing, unsigned char c) {
+  switch (typing) {
+    case Typing::kAny:
+      return true;
+    case Typing::kDigits:
+      return c >= '0' && c <= '9';
+    case Typing::kServerPassword:
+      return std::string_view("\\/\":*?<>|").find(static_cast<char>(c)) == std::string_view::npos;
+  }
+  return false;
+}
+
+// The number of a list's entries; 0 for a setting that is no list.
+constexpr std::int32_t EntryCount(SettingId id) {
+  const EntryCaptions& entries = Declaration(id).entries;
+  std::int32_t count = 0;
+  while (count < static_cast<std::int32_t>(entries.size()) &&
+         !entries[static_cast<std::size_t>(count)].empty()) {
+    ++count;
+  }
+  return count;
+}
 constexpr bool IsRead(SettingId id) { return Declaration(id).access == Access::kReadAndWritten; }
 
 }  // namespace pelicon::config

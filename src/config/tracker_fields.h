@@ -66,4 +66,11 @@ struct TrackerFields {
   bool operator==(const TrackerFields&) const = default;
 };
 
+// An input left without a mode (its counter flags turned off) is an ordinary input.
+inline void MakeModelessInputsOrdinary(TrackerFields& fields) {
+  for (InputMode* mode : {&fields.input1_mode, &fields.input2_mode}) {
+    if (*mode == InputMode::kNone) *mode = InputMode::kNormal;
+  }
+}
+
 }  // namespace pelicon::config

@@ -12,7 +12,6 @@
 namespace pelicon::device {
 namespace {
 
-using config::InputMode;
 using text::Cp1251;
 using text::Cp1251String;
 
@@ -86,9 +85,7 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
   }
   link.CloseLink();
 
-  // An input without a counter mode is an ordinary input.
-  if (fields.input1_mode == InputMode::kNone) fields.input1_mode = InputMode::kNormal;
-  if (fields.input2_mode == InputMode::kNone) fields.input2_mode = InputMode::kNormal;
+  config::MakeModelessInputsOrdinary(fields);
 
   feedback.SetStatusColor(StatusColor::kBlack);
   if (!state.not_configured) {

@@ -223,6 +223,27 @@ int SinceVersion(const ReadStep& step) {
   return since;
 }
 
+std::vector<config::SettingId> AskedSettings(int firmware_version) {
+  std::vector<config::SettingId> asked;
+  for (const config::SettingDecl& setting : config::kSettings) {
+    const bool is_asked = std::any_of(ReadSteps().begin(), ReadSteps().end(), [&](const ReadStep& step) {
+      return firmware_version >= SinceVersion(step) &&
+             std::find(step.settings.begin(), step.settings.end(), setting.id) != step.settings.end();
+    });
+    if (is_asked) asked.push_back(setting.id);
+  }
+  return asked;
+}
+
+std::optional<std::size_t> ReadCapacity(config::SettingId id) {
+  for (const ReadStep& step : ReadSteps()) {
+    for (std::size_t i = 0; i < step.settings.size() && i < step.capacities.size(); ++i) {
+      if (step.settings[i] == id) return step.capacities[i];
+    }
+  }
+  return std::nullopt;
+}
+
 bool Counts(const ReadStep& step, std::string_view received) {
   switch (step.complete) {
     case Complete::kAllBytes:

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,13 @@ const std::vector<ReadStep>& ReadSteps();
 
 // The firmware version from which a step is asked: that of the settings it fills.
 int SinceVersion(const ReadStep& step);
+
+// Every setting a read asks a tracker with this firmware version for, each once, in the order of the
+// declarations.
+std::vector<config::SettingId> AskedSettings(int firmware_version);
+
+// The longest text a read takes for a setting; nothing for a setting whose reply is no text.
+std::optional<std::size_t> ReadCapacity(config::SettingId id);
 
 // Whether the received bytes count as the step's reply.
 bool Counts(const ReadStep& step, std::string_view received);

@@ -69,20 +69,22 @@ void FillServerPassword(WriteHost& host) {
 
 }  // namespace
 
-void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                        int firmware_version) {
+WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
+                                int firmware_version) {
+  WriteOutcome outcome;
   if (const auto failure = ValidateForWrite(host.Fields(), firmware_version)) {
     if (failure->kind == ValidationFailure::Kind::kErrorBox) {
       feedback.ErrorBox(failure->text);
-      return;
+      return outcome;
     }
     if (failure->disable_write) host.EnableWrite(false);
     ShowRed(feedback, failure->text);
-    return;
+    return outcome;
   }
+  outcome.validated = true;
   if (!link.OpenLink()) {
     ShowRed(feedback, Cp1251(OpenFailureText(link.LastOpenStatus(), "Ошибка при открытии USB")));
-    return;
+    return outcome;
   }
 
   for (const WriteStep& step : WriteSteps()) {
@@ -96,18 +98,20 @@ void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost&
       case Before::kRecordDevice:
         if (!host.RecordDevice(host.Fields())) {
           link.CloseLink();
-          return;
+          return outcome;
         }
         break;
     }
     if (RunWriteStep(link, clock, feedback, host, step) == StepResult::kStopped) {
       link.CloseLink();
-      return;
+      return outcome;
     }
   }
   feedback.SetStatusColor(StatusColor::kBlack);
   feedback.SetStatus(Cp1251("Данные успешно записаны в устройство"));
   link.CloseLink();
+  outcome.ok = true;
+  return outcome;
 }
 
 }  // namespace pelicon::device

@@ -28,7 +28,14 @@ class WriteHost {
 
 constexpr std::size_t kServerPasswordLength = 8;
 
-void WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                        int firmware_version);
+struct WriteOutcome {
+  // The checks before the write let it through: the link was opened, or tried.
+  bool validated = false;
+  // Every step went through and the success message was shown.
+  bool ok = false;
+};
+
+WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
+                                int firmware_version);
 
 }  // namespace pelicon::device

@@ -205,3 +205,35 @@ std::vector<SentText> SentTexts(std::span<const WriteStep> steps, int firmware_v
 }
 
 }  // namespace pelicon::device
+
+namespace pelicon::device {
+
+std::vector<config::SettingId> SentSettings(std::span<const WriteStep> steps, int firmware_version) {
+  std::vector<config::SettingId> sent;
+  for (const config::SettingDecl& setting : config::kSettings) {
+    for (const WriteStep& step : steps) {
+      if (firmware_version < SinceVersion(step)) continue;
+      const bool sends = std::any_of(step.values.begin(), step.values.end(), [&](const auto& value) {
+        const auto ids = value.Settings();
+        return std::find(ids.begin(), ids.end(), setting.id) != ids.end();
+      });
+      if (sends) {
+        sent.push_back(setting.id);
+        break;
+      }
+    }
+  }
+  return sent;
+}
+
+std::optional<Put> PutOf(std::span<const WriteStep> steps, config::SettingId id) {
+  for (const WriteStep& step : steps) {
+    for (const CommandValue& value : step.values) {
+      const auto ids = value.Settings();
+      if (std::find(ids.begin(), ids.end(), id) != ids.end()) return value.put;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace pelicon::device

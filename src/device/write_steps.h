@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -109,5 +110,12 @@ struct SentText {
 
 // Every text the steps send to a tracker with this firmware version, in the order they are sent.
 std::vector<SentText> SentTexts(std::span<const WriteStep> steps, int firmware_version);
+
+// Every setting the steps send to a tracker with this firmware version, each once, in the order of
+// the declarations.
+std::vector<config::SettingId> SentSettings(std::span<const WriteStep> steps, int firmware_version);
+
+// How a setting is put into the command that sends it; nothing when no step sends it.
+std::optional<Put> PutOf(std::span<const WriteStep> steps, config::SettingId id);
 
 }  // namespace pelicon::device

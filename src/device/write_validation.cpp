@@ -6,6 +6,7 @@
 
 #include "config/setting_values.h"
 #include "device/detection.h"
+#include "device/value_checks.h"
 #include "text/integer_text.h"
 
 namespace pelicon::device {
@@ -13,14 +14,6 @@ namespace {
 
 using text::Cp1251;
 using text::Cp1251String;
-
-bool IsFourDigits(const Cp1251String& pin) {
-  if (pin.size() != 4) return false;
-  for (char c : pin.view()) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 ValidationFailure Status(std::string_view utf8, bool disable_write) {
   return ValidationFailure{ValidationFailure::Kind::kStatus, Cp1251(utf8), disable_write};
@@ -36,26 +29,6 @@ Cp1251String TextOf(const config::TrackerFields& fields, config::SettingId id) {
 }
 
 std::int32_t Largest(config::SettingId id) { return config::Declaration(id).largest; }
-
-// What in `value` would break a command's framing, described for the user; empty when nothing.
-std::string FramingProblem(const Cp1251String& value, bool quoted) {
-  for (unsigned char c : value.view()) {
-    if (c == '$') return "недопустимый символ «$»";
-    if (quoted && c == '"') return "недопустимый символ «\"»";
-    if (c < 0x20 || c == 0x7F) return "управляющий символ";
-  }
-  return {};
-}
-
-// Whether a number field holds what its command carries: digits only (no sign), at most
-// `largest`. The text is sent as it stands, so "+5" or "-0" would reach the tracker as typed.
-bool InCommandRange(const Cp1251String& value, std::int32_t largest) {
-  if (value.empty() || value.view().find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  const std::optional<std::int32_t> number = text::ParseInteger(value.view());
-  return number && *number <= largest;
-}
 
 std::string FieldNamed(config::SettingId id) {
   return "Поле \"" + std::string(config::Declaration(id).caption) + "\" ";

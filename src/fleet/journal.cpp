@@ -7,6 +7,7 @@
 #include "files/append_file.h"
 #include "files/companion_path.h"
 #include "fleet/csv_fields.h"
+#include "fleet/file_text.h"
 #include "text/cp1251.h"
 
 namespace pelicon::fleet {
@@ -104,11 +105,8 @@ JournalAppend Journal::Append(const JournalEntry& entry) const {
   const files::AppendStatus status =
       files::AppendToFile(path_, JournalLine(now_(), entry), JournalHeading());
   if (status == files::AppendStatus::kAppended) return {true, {}};
-  const std::u8string utf8 = path_.filename().u8string();
-  const text::Cp1251String name =
-      text::Utf8ToCp1251({reinterpret_cast<const char*>(utf8.data()), utf8.size()}).bytes;
-  return {false, text::Cp1251("Не удалось дописать журнал «") + name + text::Cp1251("»: ") +
-                     Reason(status)};
+  return {false, text::Cp1251("Не удалось дописать журнал «") + FileNameText(path_) +
+                     text::Cp1251("»: ") + Reason(status)};
 }
 
 }  // namespace pelicon::fleet

@@ -5,15 +5,14 @@
 #include <optional>
 
 #include "files/atomic_file.h"
-#include "files/regular_file.h"
 #include "fleet/csv_fields.h"
+#include "fleet/file_text.h"
 #include "fleet/line_message.h"
 #include "text/cp1251.h"
 
 namespace pelicon::fleet {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::int32_t kLargestSerial = 99999;
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -47,28 +46,6 @@ TrackerCsvResult Refusal(std::size_t line, text::Cp1251String message) {
 
 TrackerCsvResult LineRefusal(std::size_t line, const text::Cp1251String& what) {
   return Refusal(line, LineMessage(line, what));
-}
-
-// The code page 1251 text of a file in UTF-8, converted line by line so that a character the code
-// page lacks is told with its line.
-TrackerCsvResult FromUtf8(std::string_view utf8, std::string* cp1251) {
-  std::size_t line = 1;
-  for (std::size_t start = 0; start < utf8.size(); ++line) {
-    const std::size_t end = std::min(utf8.find('\n', start), utf8.size() - 1) + 1;
-    const text::EncodeResult encoded = text::Utf8ToCp1251(utf8.substr(start, end - start));
-    if (encoded.unencodable) {
-      if (*encoded.unencodable == U'\uFFFD') {
-        return LineRefusal(line, text::Cp1251("текст не в кодировке UTF-8"));
-      }
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*encoded.unencodable));
-      return LineRefusal(line, text::Cp1251(std::string("знак ") + code +
-                                            ", которого нет в кодовой странице 1251"));
-    }
-    *cp1251 += encoded.bytes.bytes();
-    start = end;
-  }
-  return {};
 }
 
 // The canonical name of a header field, if it names a column the file may have.
@@ -182,6 +159,14 @@ class TableReader {
   TrackerTable table_;
 };
 
+// The table of a decoded text.
+TrackerCsvResult ReadTable(const FileText& text, std::span<const std::string_view> profile_keys) {
+  if (!text.Ok()) return Refusal(text.error_line, text.error);
+  const CsvSplit split = SplitCsv(text.cp1251, DetectSeparator(text.cp1251));
+  if (!split.error.empty()) return Refusal(split.error_line, split.error);
+  return TableReader(profile_keys).Read(split.records);
+}
+
 }  // namespace
 
 const TrackerRow* TrackerTable::Find(std::int32_t serial) const {
@@ -191,37 +176,12 @@ const TrackerRow* TrackerTable::Find(std::int32_t serial) const {
 
 TrackerCsvResult ReadTrackerCsv(std::string_view bytes,
                                 std::span<const std::string_view> profile_keys) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    return Refusal(0, text::Cp1251("Файл в кодировке UTF-16: нужна кодировка Windows-1251 или "
-                                   "UTF-8"));
-  }
-  std::string decoded;
-  if (bytes.starts_with(kUtf8Mark)) {
-    if (TrackerCsvResult refused = FromUtf8(bytes.substr(kUtf8Mark.size()), &decoded);
-        !refused.Ok()) {
-      return refused;
-    }
-    bytes = decoded;
-  }
-  const CsvSplit split = SplitCsv(bytes, DetectSeparator(bytes));
-  if (!split.error.empty()) return Refusal(split.error_line, split.error);
-  return TableReader(profile_keys).Read(split.records);
+  return ReadTable(DecodeFileText(bytes), profile_keys);
 }
 
 TrackerCsvResult LoadTrackerCsv(const std::filesystem::path& path,
                                 std::span<const std::string_view> profile_keys) {
-  std::string bytes;
-  switch (files::ReadWholeFile(path, &bytes)) {
-    case files::ReadStatus::kRead:
-      return ReadTrackerCsv(bytes, profile_keys);
-    case files::ReadStatus::kMissing:
-      return Refusal(0, text::Cp1251("Файл не найден"));
-    case files::ReadStatus::kNotRegular:
-      return Refusal(0, text::Cp1251("Это не файл"));
-    case files::ReadStatus::kFailed:
-      break;
-  }
-  return Refusal(0, text::Cp1251("Файл не читается"));
+  return ReadTable(ReadFileText(path), profile_keys);
 }
 
 std::string TrackerCsvContent(const TrackerTable& table) {

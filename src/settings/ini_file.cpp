@@ -64,15 +64,8 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path, FileWriter writer)
-    : path_(std::move(path)), writer_(std::move(writer)) {
-  if (!writer_) {
-    // The file holds passwords. It is written once per key, and flushed once at the end.
-    writer_ = [](const std::filesystem::path& file, std::string_view content) {
-      return files::WriteFileAtomically(file, content,
-                                        {.owner_only_when_new = true, .flush_to_disk = false});
-    };
-  }
+IniFile::IniFile(std::filesystem::path path, FileWriter writer) : path_(std::move(path)) {
+  UseWriter(std::move(writer));
   std::string content;
   switch (files::ReadWholeFile(path_, &content)) {
     case files::ReadStatus::kRead:
@@ -84,6 +77,31 @@ IniFile::IniFile(std::filesystem::path path, FileWriter writer)
       writable_ = false;
       return;
   }
+  Parse(std::move(content));
+}
+
+IniFile::IniFile(FromBytes, std::string content, std::filesystem::path path, FileWriter writer)
+    : path_(std::move(path)) {
+  UseWriter(std::move(writer));
+  Parse(std::move(content));
+}
+
+IniFile IniFile::FromContent(std::string content, std::filesystem::path path, FileWriter writer) {
+  return IniFile(FromBytes{}, std::move(content), std::move(path), std::move(writer));
+}
+
+void IniFile::UseWriter(FileWriter writer) {
+  writer_ = std::move(writer);
+  if (!writer_) {
+    // The file holds passwords. It is written once per key, and flushed once at the end.
+    writer_ = [](const std::filesystem::path& file, std::string_view content) {
+      return files::WriteFileAtomically(file, content,
+                                        {.owner_only_when_new = true, .flush_to_disk = false});
+    };
+  }
+}
+
+void IniFile::Parse(std::string content) {
   if (content.starts_with(kByteOrderMark)) {
     byte_order_mark_ = true;
     content.erase(0, kByteOrderMark.size());
@@ -101,6 +119,22 @@ IniFile::IniFile(std::filesystem::path path, FileWriter writer)
     start = newline + 1;
   }
   if (!lines_.empty() && !lines_.front().end.empty()) new_line_end_ = lines_.front().end;
+}
+
+std::vector<IniFile::Entry> IniFile::Entries() const {
+  std::vector<Entry> entries;
+  std::string_view section;
+  for (const Line& line : lines_) {
+    if (const auto name = SectionName(line.text)) {
+      section = *name;
+      continue;
+    }
+    const auto key = ParseKeyLine(line.text);
+    if (!key) continue;
+    entries.push_back({std::string(section), std::string(key->name),
+                       std::string(Unquote(key->value).substr(0, kMaxValueLength))});
+  }
+  return entries;
 }
 
 std::optional<IniFile::Section> IniFile::FindSection(std::string_view name) const {

@@ -45,7 +45,24 @@ class IniFile {
   // Loads `path`. Writes go through `writer` (by default WriteFileAtomically).
   explicit IniFile(std::filesystem::path path, FileWriter writer = {});
 
+  // The bytes of a file read already (or none, for a file made afresh): read as the file at `path`
+  // would be; writes go to `path` through `writer`.
+  static IniFile FromContent(std::string content, std::filesystem::path path = {},
+                             FileWriter writer = {});
+
   const std::filesystem::path& Path() const { return path_; }
+
+  // Every key line, in the order of the file: its section (empty before the first section), its
+  // name and its value as ReadValue would give it (all of them, whichever come first).
+  struct Entry {
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+  std::vector<Entry> Entries() const;
+
+  // The file's bytes as they stand, the byte-order mark included.
+  std::string Content() const { return Serialize(lines_); }
 
   // Later writes go to `path` instead, which its first write makes a copy of everything loaded and
   // written so far (whatever is at `path` now is not read).
@@ -86,6 +103,10 @@ class IniFile {
     std::size_t end;     // index of the line after the section
   };
 
+  struct FromBytes {};
+  IniFile(FromBytes, std::string content, std::filesystem::path path, FileWriter writer);
+  void UseWriter(FileWriter writer);
+  void Parse(std::string content);
   std::optional<Section> FindSection(std::string_view name) const;
   std::optional<std::size_t> FindKey(const Section& section, std::string_view key) const;
   std::string Serialize(const std::vector<Line>& lines) const;

@@ -19,18 +19,21 @@ using OwnMember = std::variant<text::Cp1251String SettingsValues::*, std::string
 struct OwnKey {
   IniKey key;
   OwnMember member;
-  // Written only when it has a value or the file has the key already.
+  // Written only when it holds something else than a missing key reads as, or the file has the
+  // key already.
   bool only_when_needed = false;
 };
 
-constexpr std::array<OwnKey, 3> kOwnKeys = {{
-    {{"NET", "Operator"}, &SettingsValues::Operator},
+constexpr std::array<OwnKey, 4> kOwnKeys = {{
+    {kOperatorKey, &SettingsValues::Operator},
     {{"FILE", "LastRoziDB"}, &SettingsValues::LastRoziDB},
     {{"FILE", "LastRoziDBUtf8"}, &SettingsValues::LastRoziDBUtf8, true},
+    {{"MISC", "Verify"}, &SettingsValues::Verify, true},
 }};
 
-// The order in which the program has always saved its keys, by key name.
-constexpr std::array<std::string_view, 30> kSaveOrder = {
+// The order in which the program has always saved its keys, by key name; the keys added since
+// follow.
+constexpr std::array<std::string_view, 31> kSaveOrder = {
     "ApnDef", "UserDef", "PasswordDef",                                  // APN
     "ServPassDef", "IP", "Port",                                         // SERVER
     "PeriodSendDef", "PeriodDef",                                        // DEVICE
@@ -40,6 +43,7 @@ constexpr std::array<std::string_view, 30> kSaveOrder = {
     "InputBox1", "InputBox2",
     "TelNum1", "TelNum2", "AkkNumber", "TelUp1", "TelUp2", "AnalogTime", "CounterTime",
     "UnRead",                                                            // MISC
+    "Verify",
 };
 
 // The key of a name: a tracker setting's, or one of the program's own.
@@ -139,8 +143,10 @@ void ReadOwn(const IniFile& ini, const OwnKey& own, SettingsValues& values) {
 
 bool WriteOwn(IniFile& ini, const OwnKey& own, const SettingsValues& values) {
   if (own.only_when_needed && !ini.ReadValue(own.key.section, own.key.key)) {
-    const auto* utf8 = std::get_if<std::string SettingsValues::*>(&own.member);
-    if (utf8 != nullptr && (values.**utf8).empty()) return true;
+    const SettingsValues missing;
+    const bool as_missing =
+        std::visit([&](auto member) { return values.*member == missing.*member; }, own.member);
+    if (as_missing) return true;
   }
   return std::visit(
       [&](auto member) {

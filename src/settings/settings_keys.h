@@ -20,6 +20,11 @@ namespace pelicon::settings {
 constexpr std::string_view kUnableToWriteFormat = "Unable to write to %s";
 std::string UnableToWriteMessage(std::string_view path);
 
+// The operator the window's presets come from: "NET" "Operator", the OperatorList entry from 0
+// "МТС" to 4 "Другой", or -1 for none.
+inline constexpr config::IniKey kOperatorKey = {"NET", "Operator"};
+inline constexpr std::int32_t kOperatorCount = 5;
+
 // What the key of every tracker setting reads as when it is missing.
 config::SettingValues TrackerSettingDefaults();
 
@@ -33,6 +38,9 @@ struct SettingsValues {
   text::Cp1251String LastRoziDB;  // full path of the last database file
   std::string LastRoziDBUtf8;     // the same path as UTF-8, kept only when code page 1251 lacks
                                   // some of its characters (see last_database.h)
+  // "MISC": a write is followed by a read that checks what the tracker took (0: not checked).
+  // Written to the file only when it is 0 or the file has it already.
+  std::int32_t Verify = 1;
 
   bool operator==(const SettingsValues&) const = default;
 };

@@ -88,3 +88,32 @@ TEST(SettingValuesTest, DifferingSettingsAreListedInTheOrderOfTheTable) {
 
 }  // namespace
 }  // namespace pelicon::config
+
+namespace pelicon::config {
+namespace {
+
+// The characters each typing rule lets through, and the fields that have one.
+TEST(SettingValuesTest, TypingRulesAreTheFieldsKeyFilters) {
+  for (unsigned char c = 1; c != 0; ++c) {
+    EXPECT_TRUE(TypingAccepts(Typing::kAny, c));
+    EXPECT_EQ(TypingAccepts(Typing::kDigits, c), c >= '0' && c <= '9') << int{c};
+    const bool banned = std::string_view("\\/\":*?<>|").find(static_cast<char>(c)) !=
+                        std::string_view::npos;
+    EXPECT_EQ(TypingAccepts(Typing::kServerPassword, c), !banned) << int{c};
+  }
+  EXPECT_TRUE(TypingAccepts(Typing::kServerPassword, 0xC0));  // "А"
+  for (const SettingDecl& setting : kSettings) {
+    const bool digits = setting.id == SettingId::kPin ||
+                        setting.id == SettingId::kRecordingPeriod ||
+                        setting.id == SettingId::kSendingPeriod;
+    EXPECT_EQ(setting.typing == Typing::kDigits, digits) << setting.name;
+    EXPECT_EQ(setting.typing == Typing::kServerPassword, setting.id == SettingId::kServerPassword)
+        << setting.name;
+  }
+  EXPECT_EQ(EntryCount(SettingId::kWriteMethod), 2);
+  EXPECT_EQ(EntryCount(SettingId::kInput1Trigger), 2);
+  EXPECT_EQ(EntryCount(SettingId::kApn), 0);
+}
+
+}  // namespace
+}  // namespace pelicon::config

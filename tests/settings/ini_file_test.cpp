@@ -273,3 +273,37 @@ TEST(IniFileTest, FailedWriteLeavesThePreviousFile) {
 
 }  // namespace
 }  // namespace pelicon::settings
+
+namespace pelicon::settings {
+namespace {
+
+// A file read from bytes lists its keys as reading them one by one gives them, and is written
+// whole in memory.
+TEST(IniFileTest, ContentGivenAsBytesListsItsKeysAndIsBuiltInMemory) {
+  const IniFile ini = IniFile::FromContent(
+      "\xEF\xBB\xBFLoose=1\r\n[Sec]\r\n; Key=comment\r\n Key = \" a \" \r\nno equals\r\n"
+      "[Other]\r\nKey=2\r\nkey=3\r\n");
+  const std::vector<IniFile::Entry> entries = ini.Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"", "Loose", "1"}, {"Sec", "Key", " a "}, {"Other", "Key", "2"}, {"Other", "key", "3"}};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ((std::vector<std::string>{entries[i].section, entries[i].key, entries[i].value}),
+              expected[i]);
+  }
+  EXPECT_EQ(ini.ReadValue("Sec", "Key"), " a ");
+
+  int writes = 0;
+  IniFile built = IniFile::FromContent("; heading\r\n", {}, [&](const auto&, std::string_view) {
+    ++writes;
+    return true;
+  });
+  ASSERT_TRUE(built.WriteString("B", "x", "1"));
+  ASSERT_TRUE(built.WriteString("A", "y", "2"));
+  ASSERT_TRUE(built.WriteString("B", "z", "3"));
+  EXPECT_EQ(built.Content(), "; heading\r\n[B]\r\nx=1\r\nz=3\r\n[A]\r\ny=2\r\n");
+  EXPECT_EQ(writes, 3);
+}
+
+}  // namespace
+}  // namespace pelicon::settings

@@ -386,3 +386,29 @@ TEST_F(SettingsCopyTest, WhenTheCopyCannotBeWrittenEitherTheSaveFails) {
 
 }  // namespace
 }  // namespace pelicon::settings
+
+namespace pelicon::settings {
+namespace {
+
+// Checking a write by reading it back is on unless the file says "Verify=0"; a file that never
+// said anything gets no key for it.
+TEST(SettingsKeysTest, TheWriteCheckIsOnUnlessTheFileTurnsItOff) {
+  TempFolder folder;
+  const auto path = folder / "app.ini";
+  EXPECT_EQ(LoadSettings(IniFile(path)).Verify, 1);
+  IniFile ini(path);
+  ASSERT_TRUE(SaveSettings(ini, SettingsValues()));
+  EXPECT_EQ(FileBytes(path).find("Verify"), std::string::npos);
+
+  SettingsValues off;
+  off.Verify = 0;
+  ASSERT_TRUE(SaveSettings(ini, off));
+  EXPECT_NE(FileBytes(path).find("[MISC]\r\nUnRead=0\r\nVerify=0\r\n"), std::string::npos);
+  EXPECT_EQ(LoadSettings(IniFile(path)).Verify, 0);
+  // Turned on again, the key the file has now says so.
+  ASSERT_TRUE(SaveSettings(ini, SettingsValues()));
+  EXPECT_NE(FileBytes(path).find("Verify=1\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelicon::settings
