@@ -90,6 +90,23 @@ TEST(LibFtdiBusTest, WithoutADeviceNothingIsListedAndNothingOpens) {
   EXPECT_EQ(bus->Open(count, &port), device::kFtDeviceNotFound);
   EXPECT_EQ(port, nullptr);
 }
+
+// The refusals the user can fix (the udev rule, the kernel's serial driver) get the access hint.
+TEST(LibFtdiBusTest, OpenFailuresAreMappedByWhatTheyMean) {
+  const struct {
+    int result;
+    device::FtStatus status;
+  } cases[] = {
+      {-4, device::kFtAccessDenied},     {-5, device::kFtAccessDenied},
+      {-8, device::kFtAccessDenied},     {-1, device::kFtDeviceNotOpened},
+      {-3, device::kFtDeviceNotOpened},  {-6, device::kFtDeviceNotOpened},
+      {-7, device::kFtDeviceNotOpened},  {-9, device::kFtDeviceNotOpened},
+      {-10, device::kFtDeviceNotOpened}, {-12, device::kFtDeviceNotOpened},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LibFtdiOpenStatus(c.result), c.status) << c.result;
+  }
+}
 #endif
 
 }  // namespace
