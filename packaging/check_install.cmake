@@ -1,12 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a fresh folder and checks that each installed file is where it belongs.
 # Usage: cmake -DBUILD=<build folder> -DSTAGE=<empty folder to install into> -P check_install.cmake
-file(REMOVE_RECURSE ${STAGE})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed:\n${output}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/install_stage.cmake)
+install_stage()
 
 foreach(expected IN ITEMS
     bin/pelicon
@@ -15,7 +11,7 @@ foreach(expected IN ITEMS
     share/applications/pelicon.desktop
     share/icons/hicolor/scalable/apps/pelicon.svg)
   if(NOT EXISTS ${STAGE}/${expected})
-    message(FATAL_ERROR "${expected} was not installed; cmake --install said:\n${output}")
+    message(FATAL_ERROR "${expected} was not installed; cmake --install said:\n${install_output}")
   endif()
 endforeach()
 foreach(program IN ITEMS bin/pelicon bin/pelicon-tracker-sim)

@@ -19,11 +19,8 @@ printf '[FILE]\r\nLastRoziDB=%s\r\n' "$work/trackers.qvt" > "$work/pelicon.ini"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/virtual-display.sh"
+start_virtual_display
 
 sim_pid=""
 if [ -x "$sim_bin" ]; then
@@ -36,12 +33,7 @@ fi
 app_pid=$!
 
 # Wait for the window, then for the read to finish: its last command is the recording method.
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name "Установка параметров GSM" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window 100)
 if [ -n "$sim_pid" ]; then
   for _ in $(seq 200); do
     grep -q "FL_GET_NDIST" "$work/commands.log" 2>/dev/null && break

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Pelicon needs to build, test and run under a virtual display.
+# Installs the Debian packages Pelicon needs to build, test and run under a virtual display, also
+# for Windows (mingw-w64, Wine, and what building Qt from Debian's source needs).
 # Only missing packages are installed; when everything is there it returns at once.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libftdi1-dev libusb-1.0-0-dev libasound2-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
   fonts-dejavu-core fonts-liberation2
+  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev perl locales
 )
 
 missing=()

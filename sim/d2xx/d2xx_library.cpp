@@ -296,7 +296,8 @@ PELICON_SIM_EXPORT Status PELICON_D2XX_CALL FT_Read(Handle handle, void* buffer,
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(port->read_timeout_ms);
   const auto wait_until = [&](SteadyClock::time_point until) {
     lock.unlock();
-    std::this_thread::sleep_until(until);
+    // A sleep may end a little early: on Windows it counts whole milliseconds of another clock.
+    while (SteadyClock::now() < until) std::this_thread::sleep_until(until);
     lock.lock();
   };
   std::string bytes;

@@ -33,7 +33,10 @@ void SetUpApplication(QApplication& application) {
   InitResources();
   application.setApplicationName(QStringLiteral("pelicon"));
   application.setApplicationDisplayName(QStringLiteral("Pelicon 1.6"));
+#ifndef Q_OS_WIN
+  // On Windows the windows take the program's own icon.
   application.setWindowIcon(QIcon(QStringLiteral(":/pelicon.svg")));
+#endif
   // The form's font is "MS Sans Serif"; where it is missing, a sans family of similar width.
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),

@@ -13,18 +13,18 @@ namespace pelicon::app {
 
 #ifdef _WIN32
 
-void PlayTone(std::uint32_t hz, std::uint32_t ms) { Beep(hz, ms); }
+bool PlayTone(std::uint32_t hz, std::uint32_t ms) { return Beep(hz, ms) != 0; }
 
 #elif defined(PELICON_HAVE_ALSA)
 
-void PlayTone(std::uint32_t hz, std::uint32_t ms) {
+bool PlayTone(std::uint32_t hz, std::uint32_t ms) {
   constexpr unsigned kRate = 48000;
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return false;
   if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
                          50000) < 0) {
     snd_pcm_close(pcm);
-    return;
+    return false;
   }
   const std::size_t frames = static_cast<std::size_t>(kRate) * ms / 1000;
   std::vector<std::int16_t> samples(frames);
@@ -43,11 +43,12 @@ void PlayTone(std::uint32_t hz, std::uint32_t ms) {
   }
   snd_pcm_drain(pcm);
   snd_pcm_close(pcm);
+  return done == frames;
 }
 
 #else
 
-void PlayTone(std::uint32_t, std::uint32_t) {}
+bool PlayTone(std::uint32_t, std::uint32_t) { return false; }
 
 #endif
 

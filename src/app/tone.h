@@ -4,8 +4,8 @@
 
 namespace pelicon::app {
 
-// Sounds a tone of `hz` for `ms` milliseconds and returns when it has played; returns at once when
-// there is no sound device.
-void PlayTone(std::uint32_t hz, std::uint32_t ms);
+// Sounds a tone of `hz` for `ms` milliseconds and returns when it has played: true. Returns false
+// at once when there is no sound device.
+bool PlayTone(std::uint32_t hz, std::uint32_t ms);
 
 }  // namespace pelicon::app

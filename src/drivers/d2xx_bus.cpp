@@ -104,7 +104,7 @@ class D2xxBus final : public device::FtdiBus {
 
 }  // namespace
 
-std::string DefaultD2xxLibrary() {
+std::filesystem::path DefaultD2xxLibrary() {
 #ifdef _WIN32
   return "FTD2XX.DLL";
 #else
@@ -112,8 +112,8 @@ std::string DefaultD2xxLibrary() {
 #endif
 }
 
-std::unique_ptr<device::FtdiBus> LoadD2xxBus(const std::string& library_name) {
-  auto library = std::make_shared<SharedLibrary>(library_name);
+std::unique_ptr<device::FtdiBus> LoadD2xxBus(const std::filesystem::path& library_path) {
+  auto library = std::make_shared<SharedLibrary>(library_path);
   if (!library->loaded()) return nullptr;
   D2xxCalls calls;
 #define PELICON_D2XX_LOAD(name, type)                                      \

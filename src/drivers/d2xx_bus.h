@@ -1,9 +1,9 @@
 #pragma once
 // FTDI devices through the vendor's D2XX library, loaded at run time by its usual name
-// ("FTD2XX.DLL" on Windows, "libftd2xx.so" elsewhere) through the system loader's normal search.
+// ("FTD2XX.DLL" on Windows, "libftd2xx.so" elsewhere) from where the system keeps its libraries.
 
+#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "device/ftdi.h"
 
@@ -11,9 +11,9 @@ namespace pelicon::drivers {
 
 // The bus over the library at `library` (a name or a path); nothing when it does not load or lacks
 // one of the calls the program makes.
-std::unique_ptr<device::FtdiBus> LoadD2xxBus(const std::string& library);
+std::unique_ptr<device::FtdiBus> LoadD2xxBus(const std::filesystem::path& library);
 
 // The library's usual name on this system.
-std::string DefaultD2xxLibrary();
+std::filesystem::path DefaultD2xxLibrary();
 
 }  // namespace pelicon::drivers

@@ -161,6 +161,8 @@ class LibFtdiPort final : public device::FtdiPort {
   UsbContext usb_;  // the context the device was opened in, where its transfers complete
   ftdi_context* ftdi_;
   std::chrono::microseconds read_timeout_{std::chrono::milliseconds(500)};
+  // Every pause of a read goes through this clock, in AwaitRead; the real one here, since the
+  // port waits on a real USB transfer. AwaitRead's own tests give it a simulated clock.
   SteadyWaitClock clock_;
   std::vector<unsigned char> into_;
   std::unique_ptr<StrayRead> stray_;
@@ -209,7 +211,7 @@ class LibFtdiBus final : public device::FtdiBus {
     const int result = ftdi_usb_open_dev(ftdi, dev);
     if (result < 0) {
       ftdi_free(ftdi);
-      return result == -8 ? device::kFtAccessDenied : device::kFtDeviceNotOpened;
+      return LibFtdiOpenStatus(result);
     }
     *port = std::make_unique<LibFtdiPort>(usb_, ftdi);
     return device::kFtOk;
@@ -275,6 +277,14 @@ class LibFtdiBus final : public device::FtdiBus {
 };
 
 }  // namespace
+
+device::FtStatus LibFtdiOpenStatus(int result) {
+  constexpr int kOpenRefused = -4;
+  constexpr int kClaimFailed = -5;
+  constexpr int kNoPermission = -8;
+  const bool access = result == kOpenRefused || result == kClaimFailed || result == kNoPermission;
+  return access ? device::kFtAccessDenied : device::kFtDeviceNotOpened;
+}
 
 std::unique_ptr<device::FtdiBus> MakeLibFtdiBus() {
   libusb_context* usb = nullptr;

@@ -9,8 +9,26 @@
 namespace pelicon::drivers {
 
 #ifdef _WIN32
-SharedLibrary::SharedLibrary(const std::string& name)
-    : handle_(reinterpret_cast<void*>(LoadLibraryA(name.c_str()))) {}
+namespace {
+
+// A bare name is searched for in the program's folder and the system folders only; a library given
+// by its path is taken from there, and the libraries it needs also from its own folder. The path
+// stays UTF-16 all the way, so any folder name works.
+HMODULE Load(const std::filesystem::path& library) {
+  if (!library.has_parent_path()) {
+    return LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(library, error);
+  if (error) return nullptr;
+  return LoadLibraryExW(absolute.c_str(), nullptr,
+                        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
+
+}  // namespace
+
+SharedLibrary::SharedLibrary(const std::filesystem::path& library)
+    : handle_(reinterpret_cast<void*>(Load(library))) {}
 SharedLibrary::~SharedLibrary() {
   if (handle_) FreeLibrary(reinterpret_cast<HMODULE>(handle_));
 }
@@ -19,7 +37,8 @@ void* SharedLibrary::Symbol(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
 }
 #else
-SharedLibrary::SharedLibrary(const std::string& name) : handle_(dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+SharedLibrary::SharedLibrary(const std::filesystem::path& library)
+    : handle_(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 SharedLibrary::~SharedLibrary() {
   if (handle_) dlclose(handle_);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // A shared library loaded at run time.
 
-#include <string>
+#include <filesystem>
 
 namespace pelicon::drivers {
 
 class SharedLibrary {
  public:
-  explicit SharedLibrary(const std::string& name);
+  // `library` is a bare name, looked for only where the system keeps trusted libraries (on Windows:
+  // the program's folder and the system folders, never the current folder or PATH), or a path.
+  explicit SharedLibrary(const std::filesystem::path& library);
   ~SharedLibrary();
   SharedLibrary(const SharedLibrary&) = delete;
   SharedLibrary& operator=(const SharedLibrary&) = delete;

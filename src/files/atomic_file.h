@@ -8,11 +8,13 @@
 // - a symbolic link is followed, and the file it names is replaced; the link stays;
 // - the new file gets the old one's permission bits, and its owner and group where the process may
 //   give them (the group alone when only that is allowed);
-// - on Windows the replace keeps the old file's attributes and security (ReplaceFileW), and is
-//   tried again for about a second while another process holds the file open.
+// - on Windows the replace keeps the old file's attributes and security (ReplaceFileW; the new
+//   file is made with them too), and is tried again for about a second while another process
+//   holds the file open; a read-only file is refused at once.
 // When no temporary file can be made beside an existing file (a folder where no new file may be
-// created), the file is written in place instead: its new size is reserved first, so a full disk
-// fails before anything is changed, then every write and the close are checked.
+// created), the file is written in place instead: the room for its new size is had first (reserved
+// on Linux, the part beyond the old end written first on Windows), so a full disk fails before
+// anything is changed, then every write and the close are checked.
 // Anything that is not a regular file (a named pipe, a device, a folder) is refused at once.
 
 #include <chrono>

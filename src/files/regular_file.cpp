@@ -5,7 +5,7 @@
 #include <iterator>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "files/windows_handle.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,17 +28,18 @@ InputFile::~InputFile() { Close(); }
 ReadStatus InputFile::Open(const std::filesystem::path& path) {
   Close();
   failed_ = false;
-  // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened; a pipe or a device opens without
-  // waiting and is told by its type.
+  // FILE_FLAG_BACKUP_SEMANTICS opens a folder too (without it, a folder is refused as if access
+  // were denied); a pipe or a device opens without waiting. What was opened is checked before
+  // anything is read.
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadStatus::kMissing
                                                                            : ReadStatus::kFailed;
   }
-  if (GetFileType(file) != FILE_TYPE_DISK) {
+  if (!detail::IsRegularFile(file)) {
     CloseHandle(file);
     return ReadStatus::kNotRegular;
   }

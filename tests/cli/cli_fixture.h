@@ -37,9 +37,9 @@ class CliFixture : public ::testing::Test {
   CliResult Run(const std::vector<std::string>& args, const std::string& locale = "C",
                 const std::vector<std::string>& extra_env = {}, const char* program = kCli) {
     static int runs = 0;
-    const std::string base = runtime.path() + "/cli-" + std::to_string(++runs);
+    const std::string base = runtime.path().string() + "/cli-" + std::to_string(++runs);
     std::map<std::string, std::string> changes = {
-        {"XDG_RUNTIME_DIR", runtime.path()}, {"LC_ALL", locale}, {"LC_MESSAGES", ""}, {"LANG", ""}};
+        {"XDG_RUNTIME_DIR", runtime.path().string()}, {"LC_ALL", locale}, {"LC_MESSAGES", ""}, {"LANG", ""}};
     for (const std::string& variable : extra_env) {
       const std::size_t equals = variable.find('=');
       changes[variable.substr(0, equals)] = variable.substr(equals + 1);
@@ -69,13 +69,13 @@ class CliFixture : public ::testing::Test {
   }
 
   // A file in the test's folder, and one written there.
-  std::string Path(const std::string& name) const { return runtime.path() + "/" + name; }
+  std::string Path(const std::string& name) const { return runtime.path().string() + "/" + name; }
   static void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
   drivers::testing::TempFolder runtime;
-  drivers::LocalBus bus{runtime.path() + "/pelicon-sim"};
+  drivers::LocalBus bus{runtime.path().string() + "/pelicon-sim"};
   std::vector<std::unique_ptr<drivers::testing::Process>> simulators;
 };
 

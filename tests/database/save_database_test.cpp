@@ -4,9 +4,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "database/load_database.h"
 #include "database_files.h"
+#include "support/test_disks.h"
 #include "support/file_size_limit.h"
 #include "text/cp1251.h"
 
@@ -92,7 +94,9 @@ TEST_F(SaveDatabaseTest, WithNoFileChosenNothingIsWritten) {
 }
 
 TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
-  const std::filesystem::path paths[] = {folder / "missing" / "cars.qvt", "/dev/full", ""};
+  const auto full_disk = test_support::FullDiskFile("cars.qvt");
+  std::vector<std::filesystem::path> paths = {folder / "missing" / "cars.qvt", ""};
+  if (full_disk) paths.push_back(*full_disk);
   for (const std::filesystem::path& target : paths) {
     SCOPED_TRACE(target.string());
     const SaveResult result = SaveDatabase(list, target, text::Cp1251("cars.qvt"));
@@ -101,6 +105,7 @@ TEST_F(SaveDatabaseTest, ADatabaseFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(std::filesystem::exists(ServerPasswordPath(target)));
   }
   EXPECT_TRUE(FilesIn(folder.path()).empty());
+  if (!full_disk) GTEST_SKIP() << test_support::kNoFullDisk;
 }
 
 #ifndef _WIN32

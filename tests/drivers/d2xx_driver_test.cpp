@@ -15,8 +15,8 @@
 #include "device/read_operation.h"
 #include "device/write_operation.h"
 #include "drivers/d2xx_bus.h"
-#include "drivers/process_support.h"
 #include "drivers/shared_library.h"
+#include "drivers/test_support.h"
 #include "sim/d2xx/d2xx_sim_hooks.h"
 #include "sim/setup_text.h"
 #include "sim/tracker_settings.h"
@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 namespace filled = sim::filled;
 using text::Cp1251;
 
-constexpr char kLibrary[] = PELICON_D2XX_SIM_LIBRARY;
+const std::filesystem::path kLibrary(u8"" PELICON_D2XX_SIM_LIBRARY);
 const char* const kWritten = "Данные успешно записаны в устройство";
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -45,7 +45,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // The library's test calls, from the same loaded library the driver uses.
 class SimHooks {
  public:
-  explicit SimHooks(const std::string& path) : library_(path) {
+  explicit SimHooks(const std::filesystem::path& path) : library_(path) {
     configure_ = reinterpret_cast<PeliconD2xxSimConfigureFn>(library_.Symbol(kPeliconD2xxSimConfigure));
     fail_ = reinterpret_cast<PeliconD2xxSimFailFn>(library_.Symbol(kPeliconD2xxSimFail));
     fault_ = reinterpret_cast<PeliconD2xxSimFaultFn>(library_.Symbol(kPeliconD2xxSimFault));
@@ -353,18 +353,16 @@ TEST(D2xxSimLibraryTest, TakesItsTrackersFromTheEnvironmentAtFirstUse) {
   int copies = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(not set)");
-    const std::string copy = folder.path() + "/libcopy" + std::to_string(++copies) + ".so";
+    const std::filesystem::path copy =
+        folder.path() / ("copy" + std::to_string(++copies) + kLibrary.extension().string());
     std::filesystem::copy_file(kLibrary, copy);
-    if (c.value) {
-      setenv(kPeliconD2xxSimVariable, c.value, 1);
-    } else {
-      unsetenv(kPeliconD2xxSimVariable);
-    }
+    testing::SetEnvironment(kPeliconD2xxSimVariable, c.value);
     auto fresh = LoadD2xxBus(copy);
     ASSERT_NE(fresh, nullptr);
     std::uint32_t count = 0;
     ASSERT_EQ(fresh->DeviceCount(&count), device::kFtOk);
-    unsetenv(kPeliconD2xxSimVariable);  // read by then: changing it changes nothing
+    // Read by then: changing it changes nothing.
+    testing::SetEnvironment(kPeliconD2xxSimVariable, nullptr);
     std::uint32_t again = 0;
     fresh->DeviceCount(&again);
     EXPECT_EQ(again, count);

@@ -41,7 +41,7 @@ class EndpointWatcherTest : public ::testing::Test {
   }
 
   testing::TempFolder runtime;
-  std::string folder = runtime.path() + "/pelicon-sim";
+  std::string folder = (runtime.path() / "pelicon-sim").string();
   LocalBus bus{folder};
   std::atomic<int> changes{0};
   int seen = 0;

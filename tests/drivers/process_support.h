@@ -1,71 +1,20 @@
 #pragma once
-// Simulated trackers started as processes for a test, in a runtime folder of the test's own, and
-// waiting for what another process does.
+// Simulated trackers started as processes for a test, in a runtime folder of the test's own (Unix:
+// the simulator process and the local bus live there only).
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
+#include "drivers/test_support.h"
 #include "support/spawn.h"
 
 namespace pelicon::drivers::testing {
-
-inline constexpr std::chrono::seconds kGenerousWait{15};
-
-// Polls `condition` with short pauses until it holds or `limit` has passed; whether it held.
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = kGenerousWait) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-// A fresh folder, removed with all it holds.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelicon-drivers-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 using test_support::EnvironmentWith;
 using test_support::Spawn;
@@ -74,10 +23,11 @@ using test_support::Spawn;
 // waited for) when the object goes.
 class Process {
  public:
-  Process(const std::string& program, const std::vector<std::string>& args, const std::string& runtime) {
+  Process(const std::string& program, const std::vector<std::string>& args,
+          const std::filesystem::path& runtime) {
     static int started = 0;
-    output_ = runtime + "/process-" + std::to_string(getpid()) + "-" + std::to_string(++started) + ".out";
-    pid_ = Spawn(program, args, EnvironmentWith({{"XDG_RUNTIME_DIR", runtime}}), output_);
+    output_ = runtime / ("process-" + std::to_string(getpid()) + "-" + std::to_string(++started) + ".out");
+    pid_ = Spawn(program, args, EnvironmentWith({{"XDG_RUNTIME_DIR", runtime.string()}}), output_.string());
   }
   ~Process() {
     if (running()) {
@@ -116,12 +66,12 @@ class Process {
  private:
   pid_t pid_ = -1;
   std::optional<int> exit_status_;
-  std::string output_;
+  std::filesystem::path output_;
 };
 
 // CPU time (user and system) a process has used so far, in clock ticks.
 inline long CpuTicks(pid_t pid) {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = ReadFile(std::filesystem::path("/proc") / std::to_string(pid) / "stat");
   const std::size_t paren = stat.rfind(')');
   if (paren == std::string::npos) return -1;
   std::istringstream fields(stat.substr(paren + 2));

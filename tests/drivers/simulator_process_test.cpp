@@ -83,7 +83,7 @@ class SimulatorProcessTest : public ::testing::Test {
   }
 
   testing::TempFolder runtime;
-  std::string folder = runtime.path() + "/pelicon-sim";
+  std::string folder = (runtime.path() / "pelicon-sim").string();
   LocalBus bus{folder};
   device::VirtualClock clock;
   device::testing::RecordingFeedback feedback;
@@ -270,7 +270,7 @@ TEST_F(SimulatorProcessTest, TheLogHoldsEveryCommandReceivedInOrderReadably) {
   for (const std::string& command : local.received()) expected += sim::EscapeBytes(command) + "\n";
   ASSERT_FALSE(local.received().empty());
 
-  const std::string log = runtime.path() + "/commands.log";
+  const std::string log = (runtime.path() / "commands.log").string();
   auto sim = Start({"--serial", "00042", "--log", log});
   ASSERT_TRUE(WaitListed({"00042"}));
   device::Link link(bus);

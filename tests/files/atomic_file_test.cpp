@@ -4,15 +4,17 @@
 #include "files/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/files_in.h"
 #include "support/file_size_limit.h"
+#include "support/named_pipe.h"
 #include "support/test_mount.h"
 
 namespace pelicon::files {
@@ -22,14 +24,9 @@ namespace fs = std::filesystem;
 using settings::FileBytes;
 using settings::PutFile;
 using settings::TempFolder;
+using test_support::FilesIn;
 
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
+#ifndef _WIN32  // symbolic links need a privilege of their own on Windows
 
 struct LinkCase {
   const char* what;
@@ -72,7 +69,7 @@ TEST(AtomicFileTest, AbsoluteLinkIsFollowed) {
   fs::create_symlink(folder / "real", folder / "link");
   ASSERT_TRUE(WriteFileAtomically(folder / "link", "new"));
   EXPECT_EQ(FileBytes(folder / "real"), "new");
-  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"link", "real"}));
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<fs::path>{"link", "real"}));
 }
 
 TEST(AtomicFileTest, LinksInALoopAreLeftAlone) {
@@ -83,24 +80,34 @@ TEST(AtomicFileTest, LinksInALoopAreLeftAlone) {
   EXPECT_FALSE(WriteFileAtomically(folder / "a", "new"));
   EXPECT_TRUE(fs::is_symlink(folder / "a"));
   EXPECT_TRUE(fs::is_symlink(folder / "b"));
-  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<fs::path>{"a", "b"}));
 }
+#endif
 
 TEST(AtomicFileTest, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   TempFolder folder;
   fs::create_directory(folder / "folder");
-  test_support::MakePipe(folder / "pipe");
+  const test_support::NamedPipe pipe(folder / "pipe");
+  std::vector<fs::path> paths = {folder / "folder", pipe.path()};
+#ifdef _WIN32
+  paths.emplace_back("NUL");  // the null device
+#else
   fs::create_symlink("pipe", folder / "link to pipe");
-  for (const fs::path& path :
-       {folder / "folder", folder / "pipe", folder / "link to pipe", fs::path("/dev/full")}) {
-    SCOPED_TRACE(path.string());
+  paths.insert(paths.end(), {folder / "link to pipe", "/dev/full"});
+#endif
+  for (const fs::path& path : paths) {
+    SCOPED_TRACE(test_support::Shown(path));
     EXPECT_FALSE(
         test_support::WithinDeadline(path, [&] { return WriteFileAtomically(path, "x"); }));
     EXPECT_FALSE(test_support::WithinDeadline(path, [&] { return FlushToDisk(path); }));
   }
   EXPECT_TRUE(fs::is_directory(folder / "folder"));
-  EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
-  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"folder", "pipe", "link to pipe"}));
+  EXPECT_TRUE(pipe.StillAPipe());
+#ifdef _WIN32
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<fs::path>{"folder"}));
+#else
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<fs::path>{"folder", "pipe", "link to pipe"}));
+#endif
 }
 
 TEST(AtomicFileTest, FlushToDiskNeedsAFile) {
@@ -110,6 +117,7 @@ TEST(AtomicFileTest, FlushToDiskNeedsAFile) {
   EXPECT_TRUE(FlushToDisk(folder / "file"));
 }
 
+#ifndef _WIN32  // size limits and mounts; on Windows, see atomic_file_windows_test.cpp
 TEST(AtomicFileTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporaryFile) {
   TempFolder folder;
   PutFile(folder / "file", "old");
@@ -118,7 +126,7 @@ TEST(AtomicFileTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(WriteFileAtomically(folder / "file", std::string(1000, 'x')));
   }
   EXPECT_EQ(FileBytes(folder / "file"), "old");
-  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"file"}));
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<fs::path>{"file"}));
 }
 
 // The in-place write reserves the new size before it writes, so a size limit fails with the old
@@ -138,7 +146,7 @@ TEST(AtomicFileTest, InPlaceWriteBeyondALimitKeepsTheOldContent) {
   EXPECT_EQ(FileBytes(full / "file"), std::string(1000, 'x'));
   // Nothing new can be made there.
   EXPECT_FALSE(WriteFileAtomically(full / "other", "x"));
-  EXPECT_EQ(FilesIn(full), (std::set<std::string>{"file"}));
+  EXPECT_EQ(FilesIn(full), (std::set<fs::path>{"file"}));
 }
 
 TEST(AtomicFileTest, AReadOnlyFileSystemIsNotWritten) {
@@ -152,6 +160,7 @@ TEST(AtomicFileTest, AReadOnlyFileSystemIsNotWritten) {
   EXPECT_FALSE(WriteFileAtomically(shut / "other", "new"));
   EXPECT_EQ(FileBytes(shut / "file"), "old");
 }
+#endif
 
 }  // namespace
 }  // namespace pelicon::files

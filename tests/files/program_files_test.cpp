@@ -1,7 +1,8 @@
 // The three files the program writes, the database, its server-password file and the settings
 // file, each saved as the program saves it: the file stays what it was (permissions, owner, a
 // symbolic link), a named pipe in its place never holds the program, and a folder where no new file
-// can be made still gets the file written.
+// can be made still gets the file written. On Windows a file keeps its attributes, and a new one
+// that holds passwords lets in only the user who made it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,7 +18,11 @@
 #include "settings/settings_keys.h"
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/files_in.h"
+#include "support/named_pipe.h"
+#include "support/test_disks.h"
 #include "support/test_mount.h"
+#include "support/windows_access.h"
 #include "text/cp1251.h"
 
 namespace pelicon {
@@ -26,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using settings::FileBytes;
 using settings::TempFolder;
-using test_support::TestMount;
+using test_support::FilesIn;
 using test_support::WithinDeadline;
 
 // Saves the database with `amount` records into `folder`; the failure message, or empty.
@@ -64,19 +69,14 @@ const ProgramFile kProgramFiles[] = {
     {"pelicon.ini", 1, true, SaveSettingsIn, "Unable to write to %s"},
 };
 
+#ifndef _WIN32  // permissions, owners, links, named pipes in folders and mounts
+using test_support::TestMount;
+
 std::string FailureFor(const ProgramFile& file, const fs::path& folder) {
   std::string message = file.failure;
   const auto at = message.find("%s");
   if (at != std::string::npos) message.replace(at, 2, (folder / file.name).string());
   return message;
-}
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 struct stat StatOf(const fs::path& path) {
@@ -161,32 +161,11 @@ TEST(ProgramFilesTest, ANamedPipeInThePlaceOfAFileIsRefusedAtOnce) {
   for (const ProgramFile& file : kProgramFiles) {
     SCOPED_TRACE(file.name);
     TempFolder folder;
-    const fs::path pipe = folder / file.name;
-    test_support::MakePipe(pipe);
-    EXPECT_EQ(WithinDeadline(pipe, [&] { return file.save(folder.Path(), 1); }),
+    const test_support::NamedPipe pipe(folder / file.name);
+    EXPECT_EQ(WithinDeadline(pipe.path(), [&] { return file.save(folder.Path(), 1); }),
               FailureFor(file, folder.Path()));
-    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_fifo(pipe.path()));
   }
-}
-
-TEST(ProgramFilesTest, ReadingANamedPipeNeverWaits) {
-  TempFolder folder;
-  const fs::path database_pipe = folder / "cars.qvt";
-  const fs::path settings_pipe = folder / "pelicon.ini";
-  test_support::MakePipe(database_pipe);
-  test_support::MakePipe(settings_pipe);
-
-  database::DeviceList list;
-  list.PutRecord({.SerialNumber = 5, .ServerPassword = "pass1234"});
-  const database::LoadResult loaded =
-      WithinDeadline(database_pipe, [&] { return database::LoadDatabase(database_pipe, list); });
-  EXPECT_EQ(loaded.code, database::LoadCode::kCannotOpen);
-  EXPECT_EQ(loaded.message, text::Cp1251("Ошибка открытия файла"));
-  EXPECT_EQ(list.Count(), 1u);
-
-  const settings::SettingsValues values = WithinDeadline(
-      settings_pipe, [&] { return settings::LoadSettings(settings::IniFile(settings_pipe)); });
-  EXPECT_EQ(values, settings::SettingsValues{});
 }
 
 // A tmpfs with an inode for each file the save leaves and none more: no temporary file can be made
@@ -222,6 +201,87 @@ TEST(ProgramFilesTest, WithNoRoomForANewFileTheFileIsWrittenInPlace) {
     EXPECT_EQ(FilesIn(full).size(), static_cast<std::size_t>(file.files));
   }
 }
+
+#endif  // permissions, owners, links, named pipes in folders and mounts
+
+TEST(ProgramFilesTest, ReadingANamedPipeNeverWaits) {
+  TempFolder folder;
+  const test_support::NamedPipe database_fifo(folder / "cars.qvt");
+  const test_support::NamedPipe settings_fifo(folder / "pelicon.ini");
+  const fs::path& database_pipe = database_fifo.path();
+  const fs::path& settings_pipe = settings_fifo.path();
+
+  database::DeviceList list;
+  list.PutRecord({.SerialNumber = 5, .ServerPassword = "pass1234"});
+  const database::LoadResult loaded =
+      WithinDeadline(database_pipe, [&] { return database::LoadDatabase(database_pipe, list); });
+  EXPECT_EQ(loaded.code, database::LoadCode::kCannotOpen);
+  EXPECT_EQ(loaded.message, text::Cp1251("Ошибка открытия файла"));
+  EXPECT_EQ(list.Count(), 1u);
+
+  const settings::SettingsValues values = WithinDeadline(
+      settings_pipe, [&] { return settings::LoadSettings(settings::IniFile(settings_pipe)); });
+  EXPECT_EQ(values, settings::SettingsValues{});
+}
+
+#ifdef _WIN32
+TEST(ProgramFilesTest, ANewFileLetsInOnlyItsUserWhenItHoldsPasswords) {
+  for (const ProgramFile& file : kProgramFiles) {
+    SCOPED_TRACE(file.name);
+    TempFolder folder;
+    ASSERT_EQ(file.save(folder.Path(), 1), "");
+    EXPECT_EQ(test_support::OnlyTheUserAndTheSystemMayOpen(folder / file.name),
+              file.holds_passwords);
+  }
+}
+
+// Attributes and the access list, set by the user, stay through a save.
+TEST(ProgramFilesTest, ASaveKeepsTheAttributesAndWhoMayOpenTheFile) {
+  for (const ProgramFile& file : kProgramFiles) {
+    SCOPED_TRACE(file.name);
+    TempFolder folder;
+    const fs::path path = folder / file.name;
+    ASSERT_EQ(file.save(folder.Path(), 1), "");
+    const std::string before = FileBytes(path);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), test_support::kKeptAttributes));
+    const auto allowed = test_support::AllowedOf(path);
+
+    ASSERT_EQ(file.save(folder.Path(), 2), "");
+    EXPECT_NE(FileBytes(path), before);
+    EXPECT_EQ(test_support::AttributesOf(path) & test_support::kKeptAttributes,
+              test_support::kKeptAttributes);
+    EXPECT_EQ(test_support::AllowedOf(path), allowed);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), static_cast<std::size_t>(file.files));
+  }
+}
+
+// A file system with no inode left (test_disks.sh): no temporary file can be made beside the files
+// it holds, but they can still be written over, up to the size of the file system.
+TEST(ProgramFilesTest, WithNoRoomForANewFileTheFileIsWrittenInPlace) {
+  const auto full = test_support::NoRoomFolder();
+  if (!full) GTEST_SKIP() << "no test disks: tests/support/test_disks.sh needs root to mount them";
+  const std::set<fs::path> files_before = FilesIn(*full);
+  for (const ProgramFile& file : kProgramFiles) {
+    SCOPED_TRACE(file.name);
+    const fs::path path = *full / file.name;
+    ASSERT_EQ(file.save(*full, 2), "");
+    const std::string second = FileBytes(path);
+    EXPECT_NE(second, test_support::kOldContent);
+
+    // Written back smaller, the file ends where its new content ends.
+    ASSERT_EQ(file.save(*full, 1), "");
+    const std::string first = FileBytes(path);
+    EXPECT_LT(first.size(), second.size());
+    ASSERT_EQ(file.save(*full, 2), "");
+    EXPECT_EQ(FileBytes(path), second);
+
+    // Content larger than the file system fails before the file has changed.
+    EXPECT_NE(file.save(*full, 1000), "");
+    EXPECT_EQ(FileBytes(path), second);
+    EXPECT_EQ(FilesIn(*full), files_before);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace pelicon

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 
 namespace pelicon::files {
 namespace {
@@ -22,24 +24,29 @@ TEST(RegularFileTest, OnlyARegularFileIsRead) {
   TempFolder folder;
   PutFile(folder / "file", "bytes\r\n\x1A\0end");
   fs::create_directory(folder / "folder");
-  test_support::MakePipe(folder / "pipe");
-  fs::create_symlink("file", folder / "link");
-  const struct {
+  const test_support::NamedPipe pipe(folder / "pipe");
+  struct Case {
     fs::path path;
     ReadStatus status;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {folder / "file", ReadStatus::kRead},
-      {folder / "link", ReadStatus::kRead},
       {folder / "missing", ReadStatus::kMissing},
       {folder / "file" / "below", ReadStatus::kMissing},
       {folder / "folder", ReadStatus::kNotRegular},
-      {folder / "pipe", ReadStatus::kNotRegular},
-      // Devices that would never end, or never answer.
-      {"/dev/zero", ReadStatus::kNotRegular},
-      {"/dev/full", ReadStatus::kNotRegular},
+      {pipe.path(), ReadStatus::kNotRegular},
   };
+#ifdef _WIN32
+  cases.push_back({"NUL", ReadStatus::kNotRegular});  // the null device
+#else
+  fs::create_symlink("file", folder / "link");
+  cases.push_back({folder / "link", ReadStatus::kRead});
+  // Devices that would never end, or never answer.
+  cases.push_back({"/dev/zero", ReadStatus::kNotRegular});
+  cases.push_back({"/dev/full", ReadStatus::kNotRegular});
+#endif
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path.string());
+    SCOPED_TRACE(test_support::Shown(c.path));
     std::string content = "before";
     EXPECT_EQ(test_support::WithinDeadline(c.path, [&] { return ReadWholeFile(c.path, &content); }),
               c.status);

@@ -4,8 +4,10 @@
 #include "fleet/journal.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -15,6 +17,7 @@
 
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/file_size_limit.h"
 #include "text/cp1251.h"
 
@@ -161,9 +164,14 @@ JournalEntry NumberedEntry(int writer, int number) {
                                       std::to_string(number) + ' ' + std::string(3000, 'a' + writer)));
 }
 
+// Threads of this process, and on Unix other processes too.
 TEST(JournalTest, WritersAtOnceNeverMixTheirLines) {
   constexpr int kThreads = 4;
+#ifdef _WIN32
+  constexpr int kProcesses = 0;
+#else
   constexpr int kProcesses = 3;
+#endif
   constexpr int kLines = 150;
   TempFolder folder;
   const Journal journal = FixedTimeJournal(folder / "cars-journal.csv");
@@ -173,6 +181,7 @@ TEST(JournalTest, WritersAtOnceNeverMixTheirLines) {
     return all;
   };
 
+#ifndef _WIN32
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
     const pid_t child = fork();
@@ -180,15 +189,18 @@ TEST(JournalTest, WritersAtOnceNeverMixTheirLines) {
     if (child == 0) _exit(write_lines(kThreads + p) ? 0 : 1);
     children.push_back(child);
   }
+#endif
   std::vector<std::thread> threads;
   std::vector<char> appended(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { appended[t] = write_lines(t); });
   for (std::thread& thread : threads) thread.join();
+#ifndef _WIN32
   for (const pid_t child : children) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+#endif
   for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(appended[t]) << "thread " << t;
 
   std::multiset<std::string> expected = {JournalHeading()};
@@ -208,10 +220,12 @@ TEST(JournalTest, WritersAtOnceNeverMixTheirLines) {
   EXPECT_EQ(file.rfind(JournalHeading(), 0), 0u);
 }
 
+#ifndef _WIN32
+// Named pipes, devices and a limit on the size of files are Unix's.
 TEST(JournalTest, AJournalThatCannotTakeTheLineIsLeftAsItWas) {
   TempFolder folder;
   fs::create_directory(folder / "folder-journal.csv");
-  test_support::MakePipe(folder / "pipe-journal.csv");
+  const test_support::NamedPipe fifo(folder / "pipe-journal.csv");
   PutFile(folder / "full-journal.csv", JournalHeading());
   const std::string line = JournalLine(kNow, WriteEntry(5, T("ok")));
   const struct {
@@ -252,6 +266,7 @@ TEST(JournalTest, AJournalThatCannotTakeTheLineIsLeftAsItWas) {
   ASSERT_TRUE(FixedTimeJournal(folder / "full-journal.csv").Append(WriteEntry(5, T("ok"))).appended);
   EXPECT_EQ(FileBytes(folder / "full-journal.csv"), JournalHeading() + line);
 }
+#endif
 
 }  // namespace
 }  // namespace pelicon::fleet

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "support/environment.h"
+
 namespace pelicon::fleet {
 namespace {
 
@@ -17,21 +19,25 @@ class TimeZone {
  public:
   explicit TimeZone(const char* zone) {
     if (const char* saved = std::getenv("TZ")) saved_ = saved;
-    setenv("TZ", zone, 1);
-    tzset();
+    test_support::SetEnvironment("TZ", zone);
+    Reread();
   }
   ~TimeZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
+    test_support::SetEnvironment("TZ", saved_ ? saved_->c_str() : nullptr);
+    Reread();
   }
   TimeZone(const TimeZone&) = delete;
   TimeZone& operator=(const TimeZone&) = delete;
 
  private:
+  static void Reread() {
+#ifdef _WIN32
+    _tzset();
+#else
+    tzset();
+#endif
+  }
+
   std::optional<std::string> saved_;
 };
 

@@ -10,9 +10,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "text/cp1251.h"
 
 namespace pelicon::fleet {
@@ -198,15 +200,16 @@ TEST(TrackerCsvTest, FilesAreReadAndWrittenAndOnlyRegularFilesAreRead) {
   EXPECT_FALSE(SaveTrackerCsv(folder / "missing" / "fleet.csv", table));
 
   fs::create_directory(folder / "folder");
-  test_support::MakePipe(folder / "pipe");
-  const struct {
+  struct Case {
     fs::path path;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {folder / "missing.csv", "Файл не найден"},
       {folder / "folder", "Это не файл"},
-      {folder / "pipe", "Это не файл"},
   };
+  const test_support::NamedPipe fifo(folder / "pipe");
+  cases.push_back({fifo.path(), "Это не файл"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
     const TrackerCsvResult read =

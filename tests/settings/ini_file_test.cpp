@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_disks.h"
 #include "settings/temp_folder.h"
 
 namespace pelicon::settings {
@@ -240,7 +241,9 @@ TEST(IniFileTest, WriteIntoMissingFolderFails) {
 }
 
 TEST(IniFileTest, WriteToFullDeviceFails) {
-  IniFile ini("/dev/full");
+  const auto full_disk = test_support::FullDiskFile("app.ini");
+  if (!full_disk) GTEST_SKIP() << test_support::kNoFullDisk;
+  IniFile ini(*full_disk);
   EXPECT_EQ(ini.ReadValue("A", "k"), std::nullopt);
   EXPECT_FALSE(ini.WriteString("A", "k", "1"));
 }

@@ -1,7 +1,9 @@
 #include "settings/settings_keys.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "files/atomic_file.h"
 #include "settings/temp_folder.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/test_mount.h"
 #include "text/cp1251.h"
 
@@ -328,6 +331,7 @@ TEST_F(SettingsCopyTest, AFileThatCanBeWrittenIsSavedWhereItIs) {
   EXPECT_FALSE(std::filesystem::exists(folder / "config"));
 }
 
+#ifndef _WIN32
 // Root writes into any folder, but not into a read-only file system.
 TEST_F(SettingsCopyTest, AFileInAReadOnlyFolderIsSavedWholeAsTheCopy) {
   std::filesystem::create_directory(folder / "bin");
@@ -356,7 +360,7 @@ TEST_F(SettingsCopyTest, AFileInAReadOnlyFolderIsSavedWholeAsTheCopy) {
 
 TEST_F(SettingsCopyTest, ANamedPipeIsNeitherWaitedOnNorReplaced) {
   std::filesystem::create_directory(folder / "bin");
-  test_support::MakePipe(Beside());
+  const test_support::NamedPipe fifo(Beside());
   const auto [saved, where] = test_support::WithinDeadline(Beside(), [&] {
     IniFile ini(Beside());
     const bool ok = SaveSettingsOrCopy(ini, DistinctValues(), Copy());
@@ -365,8 +369,9 @@ TEST_F(SettingsCopyTest, ANamedPipeIsNeitherWaitedOnNorReplaced) {
   EXPECT_TRUE(saved);
   EXPECT_EQ(where, Copy());
   EXPECT_EQ(LoadSettings(IniFile(Copy())), DistinctValues());
-  EXPECT_TRUE(std::filesystem::is_fifo(Beside()));
+  EXPECT_TRUE(fifo.StillAPipe());
 }
+#endif  // read-only mounts, permissions and named pipes are Unix's
 
 TEST_F(SettingsCopyTest, WhenTheCopyCannotBeWrittenEitherTheSaveFails) {
   PutFile(folder / "config", "a file where the folder would be");

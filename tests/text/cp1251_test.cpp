@@ -2,28 +2,61 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <QByteArray>
 #include <QStringDecoder>
+#endif
+
 #include <type_traits>
 
 namespace pelicon::text {
 namespace {
 
-// The conversion table agrees with the toolkit's own code page 1251 converter for every byte.
-TEST(Cp1251Test, EveryByteDecodesLikeTheToolkit) {
-  QStringDecoder decoder("windows-1251");
-  ASSERT_TRUE(decoder.isValid());
+// An independent converter of code page 1251: the system's own on Windows, the toolkit's elsewhere.
+// One byte decoded into one UTF-16 unit; nothing when it cannot.
+#ifdef _WIN32
+class ReferenceDecoder {
+ public:
+  bool valid() const { return IsValidCodePage(1251) != 0; }
+  std::optional<char16_t> Decode(char byte) const {
+    wchar_t unit[2] = {};
+    if (MultiByteToWideChar(1251, 0, &byte, 1, unit, 2) != 1) return std::nullopt;
+    return static_cast<char16_t>(unit[0]);
+  }
+};
+#else
+class ReferenceDecoder {
+ public:
+  bool valid() const { return decoder_.isValid(); }
+  std::optional<char16_t> Decode(char byte) const {
+    const QString text = decoder_.decode(QByteArray(&byte, 1));
+    if (text.size() != 1) return std::nullopt;
+    return text.front().unicode();
+  }
+
+ private:
+  mutable QStringDecoder decoder_{"windows-1251"};
+};
+#endif
+
+// The conversion table agrees with an independent code page 1251 converter for every byte.
+TEST(Cp1251Test, EveryByteDecodesLikeAnIndependentConverter) {
+  const ReferenceDecoder reference;
+  ASSERT_TRUE(reference.valid());
   for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    const QString expected = decoder.decode(QByteArray(&c, 1));
-    ASSERT_EQ(expected.size(), 1) << byte;
+    const std::optional<char16_t> expected = reference.Decode(static_cast<char>(byte));
+    ASSERT_TRUE(expected.has_value()) << byte;
     const char32_t ours = DecodeByte(static_cast<unsigned char>(byte));
     if (byte == 0x98) {
-      // The code page has no character here; the toolkit may name it either way.
+      // The code page has no character here; the converters name it in their own ways.
       EXPECT_TRUE(ours == 0xFFFD) << byte;
       continue;
     }
-    EXPECT_EQ(static_cast<char32_t>(expected.front().unicode()), ours) << "byte " << byte;
+    EXPECT_EQ(static_cast<char32_t>(*expected), ours) << "byte " << byte;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/file_names.h"
 #include "database/load_database.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "window/database_fixture.h"
 
 namespace {
@@ -86,10 +87,11 @@ TEST_F(DatabaseWindowTest, AnUnreadableNameIsNeitherANewDatabaseNorSavedOver) {
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
 }
 
+#ifndef _WIN32  // named pipes are Unix's
 // A named pipe as the remembered database: start-up goes on at once, and no save writes into it.
 TEST_F(DatabaseWindowTest, ANamedPipeAsTheDatabaseNeitherHoldsStartUpNorIsSavedInto) {
   const QString pipe = Path(QStringLiteral("cars.qvt"));
-  pelicon::test_support::MakePipe(FilesystemPath(pipe));
+  const pelicon::test_support::NamedPipe fifo(FilesystemPath(pipe));
   WriteBytes(Path(QStringLiteral("pelicon.ini")), "[FILE]\r\nLastRoziDB=" + pipe.toUtf8() + "\r\n");
   form.reset();
   pelicon::test_support::PipeWatchdog watchdog(FilesystemPath(pipe));
@@ -101,9 +103,10 @@ TEST_F(DatabaseWindowTest, ANamedPipeAsTheDatabaseNeitherHoldsStartUpNorIsSavedI
   form->Save->click();
   EXPECT_EQ(form->CommandInfo->text(), NotADatabaseMessage(QStringLiteral("cars.qvt")));
   EXPECT_FALSE(watchdog.Fired());
-  EXPECT_TRUE(std::filesystem::is_fifo(FilesystemPath(pipe)));
+  EXPECT_TRUE(fifo.StillAPipe());
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cars-srv.qvt"))));
 }
+#endif
 
 TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
   const QString path = Path(QStringLiteral("cars.qvt"));

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "app/file_names.h"
+#include "app/qt_text.h"
 #include "database/device_list.h"
 #include "sim/tracker_settings.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/file_size_limit.h"
 #include "window/form_fixture.h"
 
@@ -166,12 +168,13 @@ TEST_F(DeviceWindowTest, AWriteRecordsTheTrackerInBothFilesOnDisk) {
   EXPECT_EQ(form->DisplayLines.size(), 2);
 }
 
+#ifndef _WIN32  // named pipes are Unix's
 // The save in the middle of a write never waits on a named pipe: the write goes on to its last
 // command and closes the link.
 TEST_F(DeviceWindowTest, AServerPasswordFileThatIsANamedPipeDoesNotHoldTheWrite) {
   pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
   const std::filesystem::path pipe = FilesystemPath(folder.filePath(QStringLiteral("cars-srv.qvt")));
-  pelicon::test_support::MakePipe(pipe);
+  const pelicon::test_support::NamedPipe fifo(pipe);
   StartWithDatabase();
   form->Edit6->setText(QStringLiteral("pw1"));
   tracker.ClearReceived();
@@ -184,8 +187,9 @@ TEST_F(DeviceWindowTest, AServerPasswordFileThatIsANamedPipeDoesNotHoldTheWrite)
   EXPECT_EQ(tracker.settings().server_password, "pw1     ");
   EXPECT_FALSE(bus.Record("00042").open);
   EXPECT_TRUE(FileBytes(folder.filePath(QStringLiteral("cars.qvt"))).contains("00042:\tPASSWORD=pw1"));
-  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(fifo.StillAPipe());
 }
+#endif
 
 TEST_F(DeviceWindowTest, AWriteWithoutAChosenFileAsksWhereToSave) {
   // A remembered database that no longer exists leaves the file name empty: the first save asks.
@@ -341,7 +345,9 @@ TEST_F(DeviceWindowTest, ARecordThatDidNotReachTheFileIsReportedAfterTheWrite) {
     }
     QFile ini(folder.filePath(QStringLiteral("pelicon.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    if (!c.remembered.isEmpty()) ini.write("[FILE]\r\nLastRoziDB=" + c.remembered.toUtf8() + "\r\n");
+    if (!c.remembered.isEmpty()) {
+      ini.write(("[FILE]\r\nLastRoziDB=" + pelicon::app::ToCp1251(c.remembered).bytes() + "\r\n").c_str());
+    }
     ini.close();
     if (!c.content.isEmpty()) {
       QFile file(c.remembered);

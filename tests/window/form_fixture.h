@@ -100,7 +100,7 @@ class FormFixture : public ::testing::Test {
 
   void MakeForm() {
     pelicon::app::FormServices services;
-    services.bus = form_bus;
+    services.bus = use_system_bus ? nullptr : form_bus;
     services.clock = form_clock;
     services.dialogs = &dialogs;
     services.desktop = &desktop;
@@ -143,6 +143,7 @@ class FormFixture : public ::testing::Test {
   QString ini_file_name;
   QString ini_copy_file_name;
   pelicon::sim::SimBus bus;
+  bool use_system_bus = false;  // the window's own devices (and watchers) instead of `bus`
   pelicon::device::VirtualClock clock;
   // The bus and the clock of the windows MakeForm makes.
   pelicon::device::FtdiBus* form_bus = &bus;

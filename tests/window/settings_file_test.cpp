@@ -13,8 +13,11 @@
 
 #include "app/app_setup.h"
 #include "app/file_names.h"
+#include "app/qt_text.h"
+#include "support/test_disks.h"
 #include "settings/ini_file.h"
 #include "support/deadline.h"
+#include "support/named_pipe.h"
 #include "support/test_mount.h"
 #include "text/cp1251.h"
 #include "window/form_fixture.h"
@@ -362,7 +365,9 @@ TEST_F(SettingsFile, FileWrittenOnWindowsKeepsEverythingButTheChangedValue) {
 }
 
 TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses) {
-  const QString cases[] = {folder.filePath(U("missing/pelicon.ini")), U("/dev/full")};
+  const auto full_disk = pelicon::test_support::FullDiskFile("pelicon.ini");
+  QStringList cases = {folder.filePath(U("missing/pelicon.ini"))};
+  if (full_disk) cases.push_back(QString::fromStdU16String(full_disk->u16string()));
   for (const QString& path : cases) {
     SCOPED_TRACE(path.toStdString());
     StartWith(std::nullopt);
@@ -375,6 +380,7 @@ TEST_F(SettingsFile, KeyThatCannotBeWrittenIsReportedOnceAndTheWindowStillCloses
               "Unable to write to " + path.toStdString());
   }
   EXPECT_FALSE(QFile::exists(folder.filePath(U("missing"))));
+  if (!full_disk) GTEST_SKIP() << pelicon::test_support::kNoFullDisk;
 }
 
 // A database path that code page 1251 cannot carry is kept whole and reopened at the next start.
@@ -388,7 +394,7 @@ TEST_F(SettingsFile, ADatabasePathTheCodePageCannotCarryIsReopenedNextTime) {
   ASSERT_EQ(form->CommandInfo->text(), U("Файл cars.qvt успешно сохранён"));
   Close();
   const pelicon::settings::IniFile ini(std::filesystem::path(IniPath().toStdU16String()));
-  EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDB"), folder.path().toStdString() + "//cars.qvt");
+  EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDB"), pelicon::app::ToCp1251(folder.path()).bytes() + "//cars.qvt");
   EXPECT_EQ(ini.ReadValue("FILE", "LastRoziDBUtf8"), path.toStdString());
 
   MakeForm();
@@ -427,6 +433,7 @@ class SettingsCopy : public SettingsFile {
   }
 };
 
+#ifndef _WIN32  // read-only mounts are Unix's
 // Root writes into any folder, but not into a read-only file system.
 TEST_F(SettingsCopy, AFileInAReadOnlyFolderIsReadAndSavedAsTheCopy) {
   const std::string mine = WindowsFile("; mine\n[SERVER]\nIP=10.0.0.1\n");
@@ -447,10 +454,12 @@ TEST_F(SettingsCopy, AFileInAReadOnlyFolderIsReadAndSavedAsTheCopy) {
   EXPECT_EQ(Bytes(ini_file_name), mine);
   EXPECT_TRUE(Bytes(ini_copy_file_name).starts_with(WindowsFile("; mine\n[SERVER]\nIP=10.9.8.7\n")));
 }
+#endif
 
+#ifndef _WIN32  // named pipes are Unix's
 TEST_F(SettingsCopy, ANamedPipeIsNeitherWaitedOnNorReplaced) {
   const std::filesystem::path pipe = pelicon::app::FilesystemPath(ini_file_name);
-  pelicon::test_support::MakePipe(pipe);
+  const pelicon::test_support::NamedPipe fifo(pipe);
   pelicon::test_support::PipeWatchdog watchdog(pipe);
   MakeForm();
   ShowAndSettle();
@@ -458,7 +467,8 @@ TEST_F(SettingsCopy, ANamedPipeIsNeitherWaitedOnNorReplaced) {
 
   ChangeAndStartAgain();
   EXPECT_FALSE(watchdog.Fired());
-  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(fifo.StillAPipe());
 }
+#endif
 
 }  // namespace

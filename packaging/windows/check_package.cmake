@@ -1,0 +1,50 @@
+cmake_minimum_required(VERSION 3.25)
+# Installs the Windows build into a fresh folder, checks that it holds the programs, Qt's DLLs and
+# plugins and the README, and that every DLL a program or plugin of it imports is either in the
+# folder or one of Windows' own (no MinGW runtime, no Qt from elsewhere, no FTD2XX.DLL).
+# Usage: cmake -DBUILD=<build folder> -DSTAGE=<folder to install into> -DOBJDUMP=<objdump>
+#              -DWINDOW=0|1 -DCLI=0|1 -P check_package.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../install_stage.cmake)
+install_stage()
+
+set(expected README.md)
+if(WINDOW)
+  list(APPEND expected pelicon.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
+       styles/qwindowsvistastyle.dll licenses/LGPL-3.txt licenses/Qt-copyright.txt)
+endif()
+if(CLI)
+  list(APPEND expected pelicon-cli.exe)
+endif()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${STAGE}/${file})
+    message(FATAL_ERROR "${file} was not installed; cmake --install said:\n${install_output}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE binaries RELATIVE ${STAGE} ${STAGE}/*.exe ${STAGE}/*.dll)
+file(GLOB top_dlls RELATIVE ${STAGE} ${STAGE}/*.dll)
+string(TOLOWER "${top_dlls}" top_dlls)
+foreach(binary IN LISTS binaries)
+  string(TOLOWER "${binary}" name)
+  if(name MATCHES "ftd2xx")
+    message(FATAL_ERROR "${binary} is in the package: the simulated trackers' library must not be")
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -p ${STAGE}/${binary} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${OBJDUMP} cannot read ${binary}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+  foreach(import IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: " "" dll "${import}")
+    string(STRIP "${dll}" dll)
+    string(TOLOWER "${dll}" dll)
+    if(dll IN_LIST top_dlls)
+      continue()
+    endif()
+    # What every Windows has: its API sets and system DLLs; the C runtime msvcrt.dll is one of them.
+    if(NOT dll MATCHES "^(api-ms-win-.*|kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|imm32|winmm|ws2_32|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|mpr|rpcrt4|uuid|d2d1|d3d11|d3d9|d3d12|dxgi|dwrite|authz|msvcrt|ucrtbase|ntdll|bcrypt|crypt32|secur32|cfgmgr32|shcore|usp10|comctl32|winspool\\.drv)(\\.dll)?$")
+      message(FATAL_ERROR "${binary} needs ${dll}, which is neither in the package nor part of Windows")
+    endif()
+  endforeach()
+endforeach()
+file(REMOVE_RECURSE ${STAGE})
