@@ -76,20 +76,20 @@ std::uint32_t Listed(device::FtdiBus& bus) {
 // on a failure.
 double BestSeconds(int trackers, const std::vector<std::string>& args) {
   bench::PrivateFolder runtime("pelicon-cli-bench");
-  const auto env = bench::EnvironmentWith({{"XDG_RUNTIME_DIR", runtime.path()}});
+  const auto env = bench::EnvironmentWith({{"XDG_RUNTIME_DIR", runtime.path().string()}});
   std::vector<pid_t> simulators;
   for (int i = 1; i <= trackers; ++i) {
     simulators.push_back(bench::Spawn(kSimulator, {"--serial", Serial(i), "--filled", "--wire-delay"},
-                                      env, runtime.path() + "/sim-" + Serial(i) + ".out"));
+                                      env, runtime.path().string() + "/sim-" + Serial(i) + ".out"));
   }
-  drivers::LocalBus bus(runtime.path() + "/pelicon-sim");
+  drivers::LocalBus bus(runtime.path().string() + "/pelicon-sim");
   const double give_up = bench::WallSeconds() + 15;
   while (Listed(bus) < static_cast<std::uint32_t>(trackers) && bench::WallSeconds() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   double best = -1;
   if (Listed(bus) == static_cast<std::uint32_t>(trackers)) {
-    const std::string output = runtime.path() + "/cli.out";
+    const std::string output = runtime.path().string() + "/cli.out";
     for (int run = 0; run < kRuns; ++run) {
       const double start = bench::WallSeconds();
       const pid_t cli = bench::Spawn(kCli, args, env, output);

@@ -58,12 +58,12 @@ bool Listed(device::FtdiBus& bus, const std::string& serial) {
 // out the 500 ms read time-out and then pausing 100 ms, on the steady clock.
 void SimulatorEndpoint() {
   bench::PrivateFolder runtime("pelicon-wait-bench");
-  const std::string output = runtime.path() + "/simulator.out";
+  const std::string output = runtime.path().string() + "/simulator.out";
   const pid_t simulator = bench::Spawn(
       kSimulator,
       {"--serial", kSerial, "--version", "RIZE-3.6g", "--filled", "--fault",
        "FL_READ_VERSION=silence:always"},
-      bench::EnvironmentWith({{"XDG_RUNTIME_DIR", runtime.path()}}), output);
+      bench::EnvironmentWith({{"XDG_RUNTIME_DIR", runtime.path().string()}}), output);
   if (simulator < 0) {
     std::printf("cannot start %s\n", kSimulator);
     return;
@@ -74,7 +74,7 @@ void SimulatorEndpoint() {
     waitpid(simulator, &status, 0);
   };
 
-  drivers::LocalBus bus(runtime.path() + "/pelicon-sim");
+  drivers::LocalBus bus(runtime.path().string() + "/pelicon-sim");
   const double give_up = bench::WallSeconds() + 15;
   while (!Listed(bus, kSerial) && bench::WallSeconds() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

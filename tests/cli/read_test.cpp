@@ -116,8 +116,8 @@ TEST_F(ReadTest, AProfileSavedFromOneTrackerMakesAnotherOneReadTheSame) {
 }
 
 TEST_F(ReadTest, AFailingTrackerIsReadFiveTimesASecondApartAndEndsWithCodeOne) {
-  const std::string log = runtime.path() + "/commands.log";
-  const std::string pauses = runtime.path() + "/pauses";
+  const std::string log = runtime.path().string() + "/commands.log";
+  const std::string pauses = runtime.path().string() + "/pauses";
   Plug({"--serial", "00042", "--version", "XXXX-3.6g", "--log", log});
   const testing::CliResult result =
       Run({"read"}, "ru_RU.UTF-8", {"PELICON_TEST_PAUSES=" + pauses}, testing::kInstantCli);

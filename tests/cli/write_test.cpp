@@ -168,7 +168,7 @@ TEST_F(WriteTest, ExitCodes) {
   run({
       {{"write", "--profile", profile}, 2, "several trackers are attached (00042, 00077)"},
       {{"write", "--profile", profile, "--serial", "107"}, 3, "tracker 00107 is not attached"},
-      {{"write", "--profile", profile, "--db", runtime.path()}, 2, runtime.path() + ": "},
+      {{"write", "--profile", profile, "--db", runtime.path().string()}, 2, runtime.path().string() + ": "},
       {{"write", "--profile", profile, "--csv", Path("fleet.csv"), "--serial", "77"}, 1,
        "pelicon-cli: 00077: not configured: Прибора 00077 нет в списке приборов: он не записан\n"},
       {{"write", "--profile", profile, "--serial", "42", "--journal", Path("no/j.csv")}, 1,
