@@ -57,7 +57,8 @@ bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
 
 TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
     : QWidget(parent), services_ready_(SetUpServices(services)), link(*bus_) {
-  // 1. The controls of the form.
+  // 1. The controls of the form, in the window's own colours.
+  setPalette(pelicon::app::FormPalette());
   {
     const pelicon::app::FormLookWhileBuilding look(this);
     setupUi(this);

@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "app/database_list_view.h"
+#include "app/elided_caption.h"
 #include "app/file_names.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
@@ -56,7 +57,10 @@ void AdoptDatabaseName(TPeliconForm& form, const QString& chosen) {
 }
 
 // The Save button names the file a save writes.
-void ShowSaveCaption(TPeliconForm& form) { form.Save->setText(form.DbName.SaveCaption()); }
+void ShowSaveCaption(TPeliconForm& form) {
+  pelicon::app::SetElidedCaption(form.Save, pelicon::app::DatabaseName::SavePrefix(),
+                                 form.DbName.Caption(), form.DbName.FullPathTooltip());
+}
 
 enum class SaveChoice {
   kCancelled,        // the current name stays and is written
@@ -237,7 +241,9 @@ void TPeliconForm::WireDatabaseControls() {
 }
 
 bool TPeliconForm::ChooseDatabaseToOpen() {
-  const std::optional<QString> chosen = dialogs().ChooseOpenFile(OpenDialogName);
+  // Until a name has been confirmed in it, the dialog starts in the user's documents folder.
+  const QString start = OpenDialogName.isEmpty() ? pelicon::app::DocumentsFolder() : OpenDialogName;
+  const std::optional<QString> chosen = dialogs().ChooseOpenFile(start);
   if (!chosen || chosen->isEmpty()) return false;
   OpenDialogName = *chosen;
   AdoptDatabaseName(*this, *chosen);
@@ -270,9 +276,12 @@ void TPeliconForm::RememberDatabase(const QString& path) {
 }
 
 void TPeliconForm::ShowDatabaseName() {
-  DbFileName->setText(DbName.Caption());
-  OpenLast->setText(DbName.OpenLastCaption());
-  FullFileName->setText(DbName.FullPathCaption());
+  using pelicon::app::SetElidedCaption;
+  const QString shown = DbName.FullPathTooltip();
+  SetElidedCaption(DbFileName, QString(), DbName.Caption(), shown);
+  SetElidedCaption(OpenLast, pelicon::app::DatabaseName::OpenLastPrefix(), DbName.OpenLastName(),
+                   DbName.LastDbPath());
+  SetElidedCaption(FullFileName, QString(), DbName.FullPathCaption(), shown);
 }
 
 void TPeliconForm::OpenLastClick() {

@@ -1,6 +1,8 @@
 // Device detection, reading the tracker and writing it.
 
 #include <QPalette>
+#include <QStringList>
+#include <algorithm>
 
 #include "app/Main.h"
 #include "app/field_controls.h"
@@ -43,13 +45,40 @@ class DeviceOperationScope {
 
 namespace {
 
+const QString kNoSerial = QStringLiteral("-----");
+
+bool TrackerAttached(const TPeliconForm& form) { return form.SerNum->text() != kNoSerial; }
+
+QString SerialText(std::int32_t serial) { return FromCp1251(device::SerialCaption(serial)); }
+
+// "RIZE-3.6g, версия 3.6".
+QString FirmwareText(const TPeliconForm& form) {
+  return QStringLiteral("%1, версия %2.%3")
+      .arg(form.FirmwareName)
+      .arg(form.FirmwareVersion / 10)
+      .arg(form.FirmwareVersion % 10);
+}
+
 class FormDetectionHost final : public device::DetectionHost {
  public:
   explicit FormDetectionHost(TPeliconForm& form) : form_(form) {}
   void ShowSerial(const pelicon::text::Cp1251String& caption) override {
+    const bool was_attached = TrackerAttached(form_);
     form_.SerNum->setText(FromCp1251(caption));
+    if (was_attached && !TrackerAttached(form_) && form_.FieldsSerial != 0) {
+      // What is in the fields came from the tracker just pulled out.
+      form_.CommandInfo->setText(
+          QStringLiteral("Прибор %1 отключён: значения в полях не относятся ни к одному "
+                         "подключённому прибору")
+              .arg(SerialText(form_.FieldsSerial)));
+    }
+    form_.ShowTrackerState();
+    form_.ShowWriteState();
   }
-  void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
+  void EnableWrite(bool enabled) override {
+    form_.Button5->setEnabled(enabled);
+    form_.ShowWriteState();
+  }
   bool ReadTracker(const std::string& serial) override {
     form_.link.SetTarget(serial);
     return form_.Button1Click(nullptr);
@@ -66,19 +95,24 @@ class FormWriteHost final : public device::WriteHost {
   void SetServerPassword(const pelicon::text::Cp1251String& password) override {
     form_.Edit6->setText(FromCp1251(password));
   }
-  void EnableWrite(bool enabled) override { form_.Button5->setEnabled(enabled); }
+  void EnableWrite(bool enabled) override {
+    form_.Button5->setEnabled(enabled);
+    form_.ShowWriteState();
+  }
   bool RecordDevice(const config::TrackerFields& f) override {
     const auto period_write = pelicon::text::ParseInteger(f.recording_period.view());
     const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
-    const pelicon::text::Cp1251String& bad = !period_write ? f.recording_period : f.sending_period;
     if (!period_write || !period_send) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
+      form_.dialogs().ErrorBox(FromCp1251(
+          !period_write ? device::NotAnIntegerMessage(f.recording_period, config::SettingId::kRecordingPeriod)
+                        : device::NotAnIntegerMessage(f.sending_period, config::SettingId::kSendingPeriod)));
       return false;
     }
     if (!form_.StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write,
                                  *period_send, f.apn, f.apn_user, f.apn_password, f.server_address,
                                  f.server_port, f.phone, f.ussd)) {
-      form_.dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.serial_number)));
+      form_.dialogs().ErrorBox(FromCp1251(
+          device::NotAnIntegerMessage(f.serial_number, config::SettingId::kSerialNumber)));
       return false;
     }
     // The save shows a refusal in the status line, but the write's last words replace it.
@@ -113,7 +147,7 @@ void TPeliconForm::WireDeviceControls() {
 }
 
 void TPeliconForm::DetectDevice() {
-  if (device_busy_) {
+  if (device_busy_ || first_start_dialog_) {
     detection_pending_ = true;
     return;
   }
@@ -128,11 +162,51 @@ bool TPeliconForm::Button1Click(QObject*) {
   const device::ReadOutcome outcome = device::ReadConfiguration(link, *clock_, *this, fields);
   if (outcome.firmware_version) {
     FirmwareVersion = *outcome.firmware_version;
+    FirmwareName = FromCp1251(outcome.firmware_name);
     ApplyVersionGates();
+    if (!fields.skip_reading) FieldsSerial = LastSerial;
   }
   ApplyFields(fields);
   if (outcome.write_method_read) WriteMethodChange();
+  ShowTrackerState();
   return outcome.ok;
+}
+
+void TPeliconForm::ShowTrackerState() {
+  QString state;
+  const QString fields_from =
+      QStringLiteral("Значения в полях считаны из прибора %1").arg(SerialText(FieldsSerial));
+  if (!TrackerAttached(*this)) {
+    state = QStringLiteral("Прибор не подключён.");
+    if (FieldsSerial != 0) {
+      state += u' ' + fields_from +
+               QStringLiteral(" и не относятся ни к одному подключённому прибору.");
+    }
+  } else if (!FirmwareName.isEmpty() && FieldsSerial == LastSerial) {
+    state = FirmwareText(*this);
+  } else if (!FirmwareName.isEmpty()) {
+    state = FirmwareText(*this) + QStringLiteral(". ") +
+            (FieldsSerial != 0 ? fields_from + u'.'
+                               : QStringLiteral("Значения в полях не считаны из этого прибора."));
+  }
+  SerNum->setToolTip(state);
+  Label24->setToolTip(state);
+}
+
+QString TPeliconForm::WriteBlockedReason() const {
+  QStringList reasons;
+  if (!TrackerAttached(*this)) reasons << QStringLiteral("прибор не подключён");
+  const QString pin = PIN->text();
+  if (pin.size() != 4 || !std::all_of(pin.begin(), pin.end(), [](QChar c) { return c.isDigit(); })) {
+    reasons << QStringLiteral("PIN-код должен состоять из 4 цифр");
+  }
+  if (Edit6->text().isEmpty()) reasons << QStringLiteral("не введён пароль сервера");
+  if (reasons.isEmpty()) reasons << QStringLiteral("настройки не считаны из прибора");
+  return QStringLiteral("Запись недоступна: ") + reasons.join(QStringLiteral("; "));
+}
+
+void TPeliconForm::ShowWriteState() {
+  Button5->setToolTip(Button5->isEnabled() ? QString() : WriteBlockedReason());
 }
 
 void TPeliconForm::ApplyVersionGates() {
@@ -150,7 +224,10 @@ void TPeliconForm::Button5Click() {
   if (device_busy_) return;
   DeviceOperationScope scope(*this);
   FormWriteHost host(*this);
-  device::WriteConfiguration(link, *clock_, *this, host, FirmwareVersion);
+  if (device::WriteConfiguration(link, *clock_, *this, host, FirmwareVersion).ok) {
+    FieldsSerial = LastSerial;
+    ShowTrackerState();
+  }
   // A tracker configured but not recorded must not go unnoticed; the box follows the write's own
   // last words.
   if (!host.unsaved.isEmpty()) dialogs().ErrorBox(host.unsaved);

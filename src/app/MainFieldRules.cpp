@@ -56,6 +56,17 @@ void ShowDatabaseArea(TPeliconForm& form, bool shown) {
   }
 }
 
+// A change of the PIN or the server password enables or disables Button5; when the user's typing
+// disables it, the status line says why.
+void SetWriteEnabledByFields(TPeliconForm& form, bool enabled) {
+  const bool was_enabled = form.Button5->isEnabled();
+  form.Button5->setEnabled(enabled);
+  form.ShowWriteState();
+  if (was_enabled && !enabled && (form.PIN->hasFocus() || form.Edit6->hasFocus())) {
+    form.CommandInfo->setText(form.WriteBlockedReason());
+  }
+}
+
 }  // namespace
 
 void TPeliconForm::WireFieldRules() {
@@ -153,11 +164,11 @@ void TPeliconForm::OperatorListChange() {
 }
 
 void TPeliconForm::PINChange() {
-  Button5->setEnabled(PIN->text().size() >= 4 && !Edit6->text().isEmpty());
+  SetWriteEnabledByFields(*this, PIN->text().size() >= 4 && !Edit6->text().isEmpty());
 }
 
 void TPeliconForm::Edit6Change() {
-  Button5->setEnabled(!Edit6->text().isEmpty() && PIN->text().size() == 4);
+  SetWriteEnabledByFields(*this, !Edit6->text().isEmpty() && PIN->text().size() == 4);
 }
 
 void TPeliconForm::CheckBox1Click() {

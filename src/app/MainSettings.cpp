@@ -51,8 +51,24 @@ void TPeliconForm::FormShow() {
   const QString last = QString::fromStdString(pelicon::settings::LastDatabasePath(values));
   if (!last.isEmpty()) RememberDatabase(last);
 
-  // Reopens it, or asks for one when none is remembered.
-  OpenLastClick();
+  // Reopens it. When none is remembered, the open dialog asks for one once the window is on the
+  // screen, over it; the start-up detection waits for the dialog and runs while it is open.
+  if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen) {
+    first_start_dialog_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          first_start_dialog_ = false;
+          if (detection_pending_) {
+            detection_pending_ = false;
+            PostDeviceChange();
+          }
+          OpenLastClick();
+        },
+        Qt::QueuedConnection);
+  } else {
+    OpenLastClick();
+  }
 
   Expanded = false;
 }

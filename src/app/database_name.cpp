@@ -35,12 +35,21 @@ QString DatabaseName::Caption() const {
   return FileName();
 }
 
-QString DatabaseName::OpenLastCaption() const {
-  return QStringLiteral("Открыть: ") +
-         (state_ == State::kNoneChosen ? QStringLiteral("...") : FileName());
+QString DatabaseName::OpenLastPrefix() { return QStringLiteral("Открыть: "); }
+
+QString DatabaseName::OpenLastName() const {
+  return state_ == State::kNoneChosen ? QStringLiteral("...") : FileName();
 }
 
-QString DatabaseName::SaveCaption() const { return QStringLiteral("Сохранить ") + Caption(); }
+QString DatabaseName::OpenLastCaption() const { return OpenLastPrefix() + OpenLastName(); }
+
+QString DatabaseName::SavePrefix() { return QStringLiteral("Сохранить "); }
+
+QString DatabaseName::SaveCaption() const { return SavePrefix() + Caption(); }
+
+QString DatabaseName::FullPathTooltip() const {
+  return state_ == State::kShown ? path_ : QString();
+}
 
 QString DatabaseName::FullPathCaption() const {
   return state_ == State::kShown ? path_ : QStringLiteral("-");

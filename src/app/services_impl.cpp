@@ -19,7 +19,7 @@ class WidgetDialogs final : public Dialogs {
   explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
 
   std::optional<QString> ChooseOpenFile(const QString& start) override {
-    QFileDialog dialog(parent_, QString(), start, kDatabaseFilter);
+    QFileDialog dialog(parent_, QStringLiteral("Выберите базу приборов"), start, kDatabaseFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist yet
     return Run(dialog);

@@ -13,19 +13,23 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <map>
 #include <string>
 
 #include "app/field_guards.h"
 #include "app/page_control.h"
+#include "window/caption_fits.h"
 #include "window/form_fixture.h"
 
 namespace {
 
 constexpr int kNoLimit = 32767;  // QLineEdit's own maximum
 
-enum class Kind { kLabel, kPanel, kButton, kEdit, kCombo, kCheck, kRadio, kGroup, kList, kPage, kPages };
+// kCombo: a drop-down list that also takes typing; kPick: one that only picks from its entries.
+enum class Kind { kLabel, kPanel, kButton, kEdit, kCombo, kPick, kCheck, kRadio, kGroup, kList, kPage, kPages };
 
 struct Control {
   const char* name;
@@ -88,8 +92,8 @@ const Control kControls[] = {
     {"Label9", Kind::kLabel, "GPRS"},
     {"Label10", Kind::kLabel, "SMS"},
     {"Label4", Kind::kLabel, "Номер телефона"},
-    {"InputBox1", Kind::kCombo, "*Масса (-)|Питание (+)"},
-    {"InputBox2", Kind::kCombo, "*Масса (-)|Питание (+)"},
+    {"InputBox1", Kind::kPick, "*Масса (-)|Питание (+)"},
+    {"InputBox2", Kind::kPick, "*Масса (-)|Питание (+)"},
     {"GPRS1", Kind::kCheck, ""},
     {"GPRS2", Kind::kCheck, ""},
     {"SMS1", Kind::kCheck, ""},
@@ -134,7 +138,7 @@ const Control kControls[] = {
     {"TabSheet4", Kind::kPage, "Настройки устройства"},
     {"Panel3", Kind::kPanel, ""},
     {"Label19", Kind::kLabel, "Способ записи:"},
-    {"WriteMethod", Kind::kCombo, "Запись по времени|*Адаптивная запись"},
+    {"WriteMethod", Kind::kPick, "Запись по времени|*Адаптивная запись"},
     {"Label17", Kind::kLabel, "Период записи (сек):"},
     {"Edit1", Kind::kEdit, "", 3},
     {"Label1", Kind::kLabel, "Период отсылки данных по GPRS (сек):"},
@@ -195,7 +199,8 @@ QString ContentOf(QWidget* widget, Kind kind) {
     }
     case Kind::kEdit:
       return qobject_cast<QLineEdit*>(widget)->text();
-    case Kind::kCombo: {
+    case Kind::kCombo:
+    case Kind::kPick: {
       auto* combo = qobject_cast<QComboBox*>(widget);
       QStringList items;
       for (int i = 0; i < combo->count(); ++i) {
@@ -228,6 +233,8 @@ bool IsKind(QWidget* widget, Kind kind) {
       return qobject_cast<QLineEdit*>(widget) != nullptr;
     case Kind::kCombo:
       return qobject_cast<QComboBox*>(widget) && qobject_cast<QComboBox*>(widget)->isEditable();
+    case Kind::kPick:
+      return qobject_cast<QComboBox*>(widget) && !qobject_cast<QComboBox*>(widget)->isEditable();
     case Kind::kCheck:
       return qobject_cast<QCheckBox*>(widget) != nullptr;
     case Kind::kRadio:
@@ -297,7 +304,7 @@ const Rect kRects[] = {
     {"DbFileName", {152, 416, 105, 15}},   {"ButtonTog", {264, 408, 25, 25}},
     {"Open", {8, 440, 89, 25}},            {"OpenLast", {104, 440, 185, 25}},
     {"SaveAs", {8, 472, 97, 25}},          {"Save", {112, 472, 177, 25}},
-    {"CommandInfo", {8, 504, 281, 49}},    {"List", {296, 8, 497, 481}},
+    {"CommandInfo", {8, 504, 281, 45}},    {"List", {296, 8, 497, 481}},
     {"FullFileName", {296, 496, 497, 17}}, {"Label22", {296, 522, 273, 33}},
     {"SerNumPanel", {576, 520, 97, 33}},   {"Delete", {680, 520, 113, 33}},
 };
@@ -312,6 +319,8 @@ TEST_F(FormFixture, ControlsAroundTheTabsTakeTheirPlaces) {
   // The web address is longer than the original one: the link keeps its top and right edge.
   EXPECT_EQ(form->Link->y(), 552);
   EXPECT_EQ(form->Link->geometry().right(), 208 + 71 - 1);
+  // A gap between the status line's last line and the link.
+  EXPECT_GE(form->Link->y() - form->CommandInfo->geometry().bottom(), 3);
 }
 
 TEST_F(FormFixture, DatabaseAreaLiesBetweenTheTwoWidths) {
@@ -441,31 +450,6 @@ TEST_F(FormFixture, TabsAreButtonsInRowsOverThePages) {
   }
 }
 
-// A caption drawn in `widget` fits it.
-void ExpectCaptionFits(QWidget* widget) {
-  const std::string name = widget->objectName().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(widget)) {
-    const QRect room = label->contentsRect();
-    if (label->wordWrap()) {
-      EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
-    } else {
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room.width()) << name;
-      EXPECT_LE(label->fontMetrics().height(), label->height()) << name;
-    }
-  } else if (auto* check = qobject_cast<QCheckBox*>(widget); check && !check->text().isEmpty()) {
-    EXPECT_LE(check->sizeHint().width(), check->width()) << name;
-  } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 6, button->width()) << name;
-    EXPECT_LE(button->fontMetrics().height(), button->height()) << name;
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    for (int i = 0; i < combo->count(); ++i) {
-      EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)),
-                combo->lineEdit()->width() - 4)
-          << name << " " << i;
-    }
-  }
-}
-
 TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
   ShowAndSettle();
   form->ButtonTogClick();  // every control inside the client area
@@ -483,8 +467,7 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
     ExpectCaptionFits(widget);
   }
 
-  // Siblings do not cover one another; the status line and the link share one row of pixels, as
-  // in the layout of the window.
+  // Siblings do not cover one another.
   QList<QWidget*> parents = form->findChildren<QWidget*>();
   parents.push_front(form.get());
   for (QWidget* parent : parents) {
@@ -498,11 +481,7 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
         if (!ours(a) || !ours(b)) continue;
         const QRect common = a->geometry() & b->geometry();
         if (common.isEmpty()) continue;
-        const bool status_and_link = (a == form->Link || b == form->Link) &&
-                                     (a == form->CommandInfo || b == form->CommandInfo) &&
-                                     common.height() == 1;
-        EXPECT_TRUE(status_and_link) << a->objectName().toStdString() << " covers "
-                                     << b->objectName().toStdString();
+        ADD_FAILURE() << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
       }
     }
   }
