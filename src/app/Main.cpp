@@ -13,6 +13,8 @@
 
 #include "app/form_look.h"
 #include "app/ini_location.h"
+#include "app/keyboard.h"
+#include "app/language.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "device/clock.h"
@@ -66,6 +68,7 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   WireFieldRules();
   WireDatabaseControls();
   WireDeviceControls();
+  pelicon::app::SetUpKeyboard(this, PageControl1);
   // 2. The text members start empty (they are declared so). 3. The settings file.
   const pelicon::app::IniLocations ini =
       services.ini_file_name.isEmpty()
@@ -133,7 +136,7 @@ void TPeliconForm::closeEvent(QCloseEvent* event) {
 }
 
 void TPeliconForm::SetStatus(const pelicon::text::Cp1251String& text) {
-  CommandInfo->setText(pelicon::app::FromCp1251(text));
+  CommandInfo->setText(pelicon::app::LibraryText(pelicon::app::FromCp1251(text)));
   // A device operation keeps the event loop waiting; the status line is painted at once so that
   // the technician sees how far it has got.
   if (CommandInfo->isVisible()) CommandInfo->repaint();
@@ -155,5 +158,5 @@ void TPeliconForm::SetStatusPointSize(int points) {
 void TPeliconForm::Tone(std::uint32_t hz, std::uint32_t ms) { desktop_->Tone(hz, ms); }
 
 void TPeliconForm::ErrorBox(const pelicon::text::Cp1251String& text) {
-  dialogs_->ErrorBox(pelicon::app::FromCp1251(text));
+  dialogs_->ErrorBox(pelicon::app::LibraryText(pelicon::app::FromCp1251(text)));
 }

@@ -10,6 +10,7 @@
 #include "app/database_list_view.h"
 #include "app/elided_caption.h"
 #include "app/file_names.h"
+#include "app/language.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "database/display_lines.h"
@@ -45,7 +46,7 @@ void SelectIndex(QListView& list, int index) {
 
 // Why a tracker is not in the database.
 QString FullListRefusal(const QString& serial) {
-  return QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
+  return TPeliconForm::tr("База заполнена (%1 записи): прибор %2 не записан в базу")
       .arg(db::DeviceList::kCapacity)
       .arg(serial);
 }
@@ -105,16 +106,16 @@ db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
     form.DbStamp = result.stamp;
     form.ShowClick();
   } else {
-    form.CommandInfo->setText(FromCp1251(result.message));
+    form.CommandInfo->setText(pelicon::app::LibraryText(FromCp1251(result.message)));
   }
   return result.code;
 }
 
 // The loaded file is the database now.
 void ReportOpened(TPeliconForm& form) {
-  QString message = QStringLiteral("Файл ") + form.DbName.Caption() + QStringLiteral(" открыт");
+  QString message = TPeliconForm::tr("Файл %1 открыт").arg(form.DbName.Caption());
   if (form.DbUnreadLines > 0) {
-    message += QStringLiteral(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
+    message += TPeliconForm::tr(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
   }
   form.CommandInfo->setText(message);
   ShowSaveCaption(form);
@@ -124,7 +125,7 @@ void ReportOpened(TPeliconForm& form) {
 // starts under its name and reaches the disk with the next save.
 void StartNewDatabase(TPeliconForm& form) {
   ShowSaveCaption(form);
-  form.CommandInfo->setText(QStringLiteral("Создан новый файл"));
+  form.CommandInfo->setText(TPeliconForm::tr("Создан новый файл"));
   form.DeviceList->ClearDeviceList();
   form.DbStamp = db::ReadFileStamp(FilesystemPath(form.DbName.LastDbPath()));
   form.ShowClick();
@@ -135,8 +136,8 @@ void StartNewDatabase(TPeliconForm& form) {
 bool MayLoseUnreadLines(TPeliconForm& form) {
   if (form.DbUnreadLines <= 0) return true;
   if (!form.dialogs().Question(
-          QStringLiteral("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в этот "
-                         "файл они будут потеряны. Сохранить базу в файл %1?")
+          TPeliconForm::tr("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в "
+                           "этот файл они будут потеряны. Сохранить базу в файл %1?")
               .arg(form.DbName.FileName())
               .arg(form.DbUnreadLines))) {
     return false;
@@ -153,15 +154,16 @@ QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
     case db::SaveCode::kSaved:
       return {};
     case db::SaveCode::kNoFileChosen:
-      return QStringLiteral("файл базы не выбран");
+      return TPeliconForm::tr("файл базы не выбран");
     case db::SaveCode::kDatabaseNotWritten:
-      return path.isEmpty() ? QStringLiteral("файл базы не открыт")
-                            : QStringLiteral("не удалось записать файл %1").arg(path);
+      return path.isEmpty() ? TPeliconForm::tr("файл базы не открыт")
+                            : TPeliconForm::tr("не удалось записать файл %1").arg(path);
     case db::SaveCode::kServerPasswordNotWritten:
-      return QStringLiteral("не удалось записать файл %1")
+      return TPeliconForm::tr("не удалось записать файл %1")
           .arg(QString::fromStdU16String(db::ServerPasswordPath(FilesystemPath(path)).u16string()));
     case db::SaveCode::kChangedUnreadable:
-      return QStringLiteral("файл %1 изменён другой программой и не читается как база").arg(name);
+      return TPeliconForm::tr("файл %1 изменён другой программой и не читается как база")
+          .arg(name);
   }
   return {};
 }
@@ -174,17 +176,17 @@ QString WriteCurrentDatabase(TPeliconForm& form) {
   QString message, failure;
   const QString name = form.DbName.FileName();
   if (form.DbNotADatabase) {
-    message = QStringLiteral("Файл ") + name +
-              QStringLiteral(
-                  " не является базой Pelicon, он не перезаписан. Выберите другой файл "
-                  "командой «Сохранить как...»");
-    failure = QStringLiteral("файл %1 не является базой Pelicon").arg(name);
+    message = TPeliconForm::tr(
+                  "Файл %1 не является базой Pelicon, он не перезаписан. Выберите другой файл "
+                  "командой «Сохранить как...»")
+                  .arg(name);
+    failure = TPeliconForm::tr("файл %1 не является базой Pelicon").arg(name);
   } else if (!MayLoseUnreadLines(form)) {
-    message = QStringLiteral("Файл ") + name +
-              QStringLiteral(
-                  " не перезаписан: в нём есть нераспознанные строки. Выберите другой файл "
-                  "командой «Сохранить как...»");
-    failure = QStringLiteral("файл %1 содержит нераспознанные строки").arg(name);
+    message = TPeliconForm::tr(
+                  "Файл %1 не перезаписан: в нём есть нераспознанные строки. Выберите другой "
+                  "файл командой «Сохранить как...»")
+                  .arg(name);
+    failure = TPeliconForm::tr("файл %1 содержит нераспознанные строки").arg(name);
   } else {
     // While the remembered file has not loaded, no file has been chosen to write (the empty
     // name tells the save so).
@@ -193,14 +195,14 @@ QString WriteCurrentDatabase(TPeliconForm& form) {
         db::SaveDatabaseMerging(*form.DeviceList, FilesystemPath(form.DbName.LastDbPath()),
                                 ToCp1251(shown_name), form.DbStamp);
     message = result.code == db::SaveCode::kSaved
-                  ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
-                  : FromCp1251(result.message);
+                  ? TPeliconForm::tr("Файл %1 успешно сохранён").arg(shown_name)
+                  : pelicon::app::LibraryText(FromCp1251(result.message));
     failure = SaveFailure(form, result.code);
     if (result.merged) {
       // The list now holds what the other program wrote, too.
       form.ShowClick();
       if (result.code == db::SaveCode::kSaved) {
-        message += QStringLiteral(" вместе с изменениями, которые внесла в него другая программа");
+        message += TPeliconForm::tr(" вместе с изменениями, которые внесла в него другая программа");
       }
     }
     for (const std::int32_t serial : result.left_out) {
@@ -317,7 +319,7 @@ QString TPeliconForm::SaveClick() {
 bool TPeliconForm::MayDiscardChanges() {
   if (!DeviceList->HasUnsavedChanges()) return true;
   switch (dialogs().AskUnsavedChanges(
-      QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
+      tr("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
     case pelicon::app::UnsavedChoice::kSave:
       // With no file at all, the records are saved under a name chosen first, as Save as does.
       if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen &&

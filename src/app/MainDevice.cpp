@@ -53,7 +53,7 @@ QString SerialText(std::int32_t serial) { return FromCp1251(device::SerialCaptio
 
 // "RIZE-3.6g, версия 3.6".
 QString FirmwareText(const TPeliconForm& form) {
-  return QStringLiteral("%1, версия %2.%3")
+  return TPeliconForm::tr("%1, версия %2.%3")
       .arg(form.FirmwareName)
       .arg(form.FirmwareVersion / 10)
       .arg(form.FirmwareVersion % 10);
@@ -68,8 +68,8 @@ class FormDetectionHost final : public device::DetectionHost {
     if (was_attached && !TrackerAttached(form_) && form_.FieldsSerial != 0) {
       // What is in the fields came from the tracker just pulled out.
       form_.CommandInfo->setText(
-          QStringLiteral("Прибор %1 отключён: значения в полях не относятся ни к одному "
-                         "подключённому прибору")
+          TPeliconForm::tr("Прибор %1 отключён: значения в полях не относятся ни к одному "
+                           "подключённому прибору")
               .arg(SerialText(form_.FieldsSerial)));
     }
     form_.ShowTrackerState();
@@ -123,10 +123,10 @@ class FormWriteHost final : public device::WriteHost {
         form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
     const QString reason =
         refused || !listed
-            ? QStringLiteral("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
+            ? TPeliconForm::tr("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
             : failure;
     if (!reason.isEmpty()) {
-      unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
+      unsaved = TPeliconForm::tr("Прибор %1 настроен, но не записан в базу: %2")
                     .arg(FromCp1251(f.serial_number), reason);
     }
     return true;
@@ -175,19 +175,19 @@ bool TPeliconForm::Button1Click(QObject*) {
 void TPeliconForm::ShowTrackerState() {
   QString state;
   const QString fields_from =
-      QStringLiteral("Значения в полях считаны из прибора %1").arg(SerialText(FieldsSerial));
+      tr("Значения в полях считаны из прибора %1").arg(SerialText(FieldsSerial));
   if (!TrackerAttached(*this)) {
-    state = QStringLiteral("Прибор не подключён.");
+    state = tr("Прибор не подключён.");
     if (FieldsSerial != 0) {
       state += u' ' + fields_from +
-               QStringLiteral(" и не относятся ни к одному подключённому прибору.");
+               tr(" и не относятся ни к одному подключённому прибору.");
     }
   } else if (!FirmwareName.isEmpty() && FieldsSerial == LastSerial) {
     state = FirmwareText(*this);
   } else if (!FirmwareName.isEmpty()) {
     state = FirmwareText(*this) + QStringLiteral(". ") +
             (FieldsSerial != 0 ? fields_from + u'.'
-                               : QStringLiteral("Значения в полях не считаны из этого прибора."));
+                               : tr("Значения в полях не считаны из этого прибора."));
   }
   SerNum->setToolTip(state);
   Label24->setToolTip(state);
@@ -195,14 +195,14 @@ void TPeliconForm::ShowTrackerState() {
 
 QString TPeliconForm::WriteBlockedReason() const {
   QStringList reasons;
-  if (!TrackerAttached(*this)) reasons << QStringLiteral("прибор не подключён");
+  if (!TrackerAttached(*this)) reasons << tr("прибор не подключён");
   const QString pin = PIN->text();
   if (pin.size() != 4 || !std::all_of(pin.begin(), pin.end(), [](QChar c) { return c.isDigit(); })) {
-    reasons << QStringLiteral("PIN-код должен состоять из 4 цифр");
+    reasons << tr("PIN-код должен состоять из 4 цифр");
   }
-  if (Edit6->text().isEmpty()) reasons << QStringLiteral("не введён пароль сервера");
-  if (reasons.isEmpty()) reasons << QStringLiteral("настройки не считаны из прибора");
-  return QStringLiteral("Запись недоступна: ") + reasons.join(QStringLiteral("; "));
+  if (Edit6->text().isEmpty()) reasons << tr("не введён пароль сервера");
+  if (reasons.isEmpty()) reasons << tr("настройки не считаны из прибора");
+  return tr("Запись недоступна: %1").arg(reasons.join(QStringLiteral("; ")));
 }
 
 void TPeliconForm::ShowWriteState() {
@@ -235,13 +235,13 @@ void TPeliconForm::Button5Click() {
 
 void TPeliconForm::WriteMethodChange() {
   if (WriteMethod->currentIndex() == 0) {
-    Label17->setText(QStringLiteral("Период записи (сек):"));
-    LabelNDIST->setText(QStringLiteral(
+    Label17->setText(tr("Период записи (сек):"));
+    LabelNDIST->setText(tr(
         "Период записи - интервал времени, с которым в память прибора будут добавляться записи о "
         "текущем местоположении"));
   } else {
-    Label17->setText(QStringLiteral("Интервал записи (м):"));
-    LabelNDIST->setText(QStringLiteral(
+    Label17->setText(tr("Интервал записи (м):"));
+    LabelNDIST->setText(tr(
         "Интервал записи - минимальное расстояние, через которое при движении будут добавляться "
         "записи"));
   }

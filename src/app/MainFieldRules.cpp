@@ -98,8 +98,9 @@ void TPeliconForm::WireFieldRules() {
     EventHooks::Of(edit).character = [this, edit](QChar key) { return EditKeyPress(edit, key); };
   }
   EventHooks::Of(Edit6).character = [this](QChar key) { return PassEdit(Edit6, key); };
-  EventHooks::Of(Apn).character = [this](QChar) {
-    ApnKeyPress();
+  EventHooks::Of(Apn).character = [this](QChar key) {
+    // Enter types nothing into a field, and leaves the operator as it is.
+    if (key != QChar(13)) ApnKeyPress();
     return true;
   };
 

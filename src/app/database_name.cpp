@@ -1,5 +1,7 @@
 #include "app/database_name.h"
 
+#include <QCoreApplication>
+
 #include "app/file_names.h"
 
 namespace pelicon::app {
@@ -35,7 +37,9 @@ QString DatabaseName::Caption() const {
   return FileName();
 }
 
-QString DatabaseName::OpenLastPrefix() { return QStringLiteral("Открыть: "); }
+QString DatabaseName::OpenLastPrefix() {
+  return QCoreApplication::translate("TPeliconForm", "Открыть: ");
+}
 
 QString DatabaseName::OpenLastName() const {
   return state_ == State::kNoneChosen ? QStringLiteral("...") : FileName();
@@ -43,7 +47,9 @@ QString DatabaseName::OpenLastName() const {
 
 QString DatabaseName::OpenLastCaption() const { return OpenLastPrefix() + OpenLastName(); }
 
-QString DatabaseName::SavePrefix() { return QStringLiteral("Сохранить "); }
+QString DatabaseName::SavePrefix() {
+  return QCoreApplication::translate("TPeliconForm", "Сохранить ");
+}
 
 QString DatabaseName::SaveCaption() const { return SavePrefix() + Caption(); }
 

@@ -1,0 +1,95 @@
+// The window's languages: Russian, its own, with Qt's standard dialogs in Russian too; English when
+// the settings file or the command line asks for it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+
+#include "app/language.h"
+#include "app/library_texts.h"
+#include "window/caption_fits.h"
+#include "window/form_fixture.h"
+
+namespace {
+
+using pelicon::app::ChosenLanguage;
+using pelicon::app::Language;
+using pelicon::app::LibraryText;
+using pelicon::app::Translations;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class LanguageTest : public FormFixture {
+ protected:
+  // The settings file of the fixture's windows, holding `content`.
+  QString Ini(const char* content) {
+    const QString path = folder.filePath(QStringLiteral("pelicon.ini"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    return path;
+  }
+};
+
+TEST_F(LanguageTest, TheCommandLineOrTheSettingsFileChooseTheLanguage) {
+  const struct {
+    QStringList arguments;
+    const char* ini;
+    Language language;
+  } cases[] = {
+      {{"pelicon"}, "", Language::kRussian},
+      {{"pelicon"}, "[MISC]\r\nLanguage=en\r\n", Language::kEnglish},
+      {{"pelicon"}, "[misc]\r\nlanguage = EN\r\n", Language::kEnglish},
+      {{"pelicon"}, "[MISC]\r\nLanguage=de\r\n", Language::kRussian},
+      {{"pelicon"}, "[APN]\r\nLanguage=en\r\n", Language::kRussian},
+      {{"pelicon", "--lang", "en"}, "", Language::kEnglish},
+      {{"pelicon", "--lang=en"}, "", Language::kEnglish},
+      {{"pelicon", "--lang", "ru"}, "[MISC]\r\nLanguage=en\r\n", Language::kRussian},
+      {{"pelicon", "--lang", "xx"}, "[MISC]\r\nLanguage=en\r\n", Language::kEnglish},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " / " + c.ini);
+    EXPECT_EQ(ChosenLanguage(c.arguments, Ini(c.ini)), c.language);
+  }
+  EXPECT_EQ(ChosenLanguage({QStringLiteral("pelicon")}, folder.filePath(QStringLiteral("none.ini"))),
+            Language::kRussian);
+}
+
+TEST_F(LanguageTest, RussianWindowWithQtsOwnRussian) {
+  const Translations russian(Language::kRussian);
+  EXPECT_TRUE(russian.Complete()) << "qtbase_ru.qm is missing (Debian: qt6-translations-l10n)";
+  // A standard dialog's button.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Отмена"));
+  MakeForm();
+  EXPECT_EQ(form->Button5->text(), U("&Установить"));
+  EXPECT_EQ(form->windowTitle(), U("Установка параметров GSM 1.6"));
+  EXPECT_EQ(form->PageControl1->TabButton(0)->text(), U("Настройки  GSM/GPRS"));
+  EXPECT_EQ(LibraryText(U("Данные успешно считаны из устройства")),
+            U("Данные успешно считаны из устройства"));
+}
+
+TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
+  const Translations english(ChosenLanguage({QStringLiteral("pelicon")}, Ini("[MISC]\r\nLanguage=en\r\n")));
+  ASSERT_TRUE(english.Complete());
+  MakeForm();
+  EXPECT_EQ(form->Button5->text(), QStringLiteral("&Write"));
+  EXPECT_EQ(form->PageControl1->TabButton(0)->text(), QStringLiteral("GSM/GPRS"));
+  EXPECT_EQ(form->InputBox1->itemText(1), QStringLiteral("Power (+)"));
+  EXPECT_EQ(LibraryText(U("Данные успешно считаны из устройства")),
+            QStringLiteral("Settings read from the tracker"));
+  for (const char* text : pelicon::app::LibraryTexts()) {
+    EXPECT_NE(LibraryText(U(text)), U(text)) << text;
+  }
+  // The fixed layout holds the English captions.
+  ShowAndSettle();
+  form->ButtonTogClick();
+  for (QWidget* widget : form->findChildren<QWidget*>()) {
+    if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_"))) {
+      ExpectCaptionFits(widget);
+    }
+  }
+}
+
+}  // namespace
