@@ -569,5 +569,29 @@
         <source>Ошибка отправки данных устройству</source>
         <translation>Error sending data to the tracker</translation>
     </message>
+    <message>
+        <source>Сер.</source>
+        <translation>Ser.</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Телефон</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Т записи</source>
+        <translation>Rec. T</translation>
+    </message>
+    <message>
+        <source>Т отсылки</source>
+        <translation>Send T</translation>
+    </message>
 </context>
 </TS>

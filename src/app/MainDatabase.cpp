@@ -391,6 +391,8 @@ void TPeliconForm::ShowClick() {
   const std::vector<pelicon::text::Cp1251String> lines = db::DisplayLines(*DeviceList);
   DisplayLines.reserve(static_cast<qsizetype>(lines.size()));
   for (const pelicon::text::Cp1251String& line : lines) DisplayLines.push_back(FromCp1251(line));
+  // The header's captions in the window's language.
+  if (!DisplayLines.isEmpty()) DisplayLines.front() = pelicon::app::LibraryColumns(DisplayLines.front());
   model.EndRebuild();
   ListClick();
 }

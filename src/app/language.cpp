@@ -76,4 +76,13 @@ QString LibraryText(const QString& russian) {
   return QCoreApplication::translate(kLibraryContext, russian.toUtf8().constData());
 }
 
+QString LibraryColumns(const QString& line) {
+  QStringList columns = line.split(u'\t');
+  for (QString& column : columns) {
+    const QString words = column.trimmed();
+    if (!words.isEmpty()) column.replace(words, LibraryText(words));
+  }
+  return columns.join(u'\t');
+}
+
 }  // namespace pelicon::app

@@ -37,5 +37,8 @@ class Translations {
 // A text of the libraries behind the window (status lines, messages), in the window's language:
 // looked up by its exact Russian words; unchanged where there is no translation.
 QString LibraryText(const QString& russian);
+// A line of columns separated by tabs (the database list's header), each column's words translated
+// as LibraryText translates them; the tabs and blanks stay.
+QString LibraryColumns(const QString& line);
 
 }  // namespace pelicon::app

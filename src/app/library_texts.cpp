@@ -45,6 +45,13 @@ const char* const kLibraryTexts[] = {
     QT_TRANSLATE_NOOP("pelicon::library", "Ошибка сохранения файла"),
     QT_TRANSLATE_NOOP("pelicon::library", "Ошибка сохранения файла srv"),
     QT_TRANSLATE_NOOP("pelicon::library", "Ошибка отправки данных устройству"),
+    // The captions of the database list's header.
+    QT_TRANSLATE_NOOP("pelicon::library", "Сер."),
+    QT_TRANSLATE_NOOP("pelicon::library", "Пароль"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Телефон"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Порт"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Т записи"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Т отсылки"),
 };
 
 }  // namespace

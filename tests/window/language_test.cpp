@@ -84,6 +84,11 @@ TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
   }
   // The fixed layout holds the English captions.
   ShowAndSettle();
+  // The database list's header too.
+  form->ShowClick();
+  ASSERT_FALSE(form->DisplayLines.isEmpty());
+  EXPECT_TRUE(form->DisplayLines.front().startsWith(QStringLiteral("\tSer. \t Password\t Phone")))
+      << form->DisplayLines.front().toStdString();
   form->ButtonTogClick();
   for (QWidget* widget : form->findChildren<QWidget*>()) {
     if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_"))) {
