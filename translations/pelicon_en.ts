@@ -593,5 +593,99 @@
         <source>Т отсылки</source>
         <translation>Send T</translation>
     </message>
+    <message>
+        <source>Номер телефона</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>PIN - код</source>
+        <translation>PIN code</translation>
+    </message>
+    <message>
+        <source>Точка доступа (APN)</source>
+        <translation>Access point (APN)</translation>
+    </message>
+    <message>
+        <source>Имя пользователя (User)</source>
+        <translation>User name (User)</translation>
+    </message>
+    <message>
+        <source>Пароль (Password)</source>
+        <translation>APN password</translation>
+    </message>
+    <message>
+        <source>Номер телефона входа 1</source>
+        <translation>Phone number of input 1</translation>
+    </message>
+    <message>
+        <source>Номер телефона входа 2</source>
+        <translation>Phone number of input 2</translation>
+    </message>
+    <message>
+        <source>Период опроса аналоговых входов</source>
+        <translation>Analog input polling period</translation>
+    </message>
+    <message>
+        <source>Период записи показаний счётчиков</source>
+        <translation>Counter recording period</translation>
+    </message>
+    <message>
+        <source>Период записи</source>
+        <translation>Recording period</translation>
+    </message>
+    <message>
+        <source>Период отсылки данных по GPRS</source>
+        <translation>GPRS sending period</translation>
+    </message>
+    <message>
+        <source>Тел. для SMS о разряде аккумулятора</source>
+        <translation>Tel. for the low battery SMS</translation>
+    </message>
+    <message>
+        <source>Тел. 1 голосовой связи</source>
+        <translation>Voice call tel. 1</translation>
+    </message>
+    <message>
+        <source>Тел. 2 голосовой связи</source>
+        <translation>Voice call tel. 2</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>недопустимый символ «$»</source>
+        <translation>the forbidden character «$»</translation>
+    </message>
+    <message>
+        <source>недопустимый символ «&quot;»</source>
+        <translation>the forbidden character «"»</translation>
+    </message>
+    <message>
+        <source>управляющий символ</source>
+        <translation>a control character</translation>
+    </message>
+    <message>
+        <source>Поле &quot;%1&quot; должно содержать число от 0 до %2. Ничего не записано в устройство</source>
+        <translation>The field "%1" must hold a number from 0 to %2. Nothing was written to the tracker</translation>
+    </message>
+    <message>
+        <source>Поле &quot;%1&quot; содержит %2. Ничего не записано в устройство</source>
+        <translation>The field "%1" holds %2. Nothing was written to the tracker</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value
+Поле &quot;%2&quot;</source>
+        <translation>'%1' is not a valid integer value
+Field "%2"</translation>
+    </message>
+    <message>
+        <source>%1: нет прав доступа к устройству. Установите правило udev для FTDI (см. README) и переподключите прибор</source>
+        <translation>%1: no access to the device. Install the udev rule for FTDI (see README) and plug the tracker in again</translation>
+    </message>
+    <message>
+        <source>Ошибка настройки данных о сервере:%1</source>
+        <translation>Error setting the server data:%1</translation>
+    </message>
 </context>
 </TS>

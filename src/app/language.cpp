@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <optional>
+#include <vector>
 
 #include "app/file_names.h"
+#include "app/library_texts.h"
 #include "settings/ini_file.h"
 
 namespace pelicon::app {
@@ -72,8 +75,49 @@ bool Translations::Install(const QString& name, const QStringList& folders) {
   return false;
 }
 
-QString LibraryText(const QString& russian) {
+namespace {
+
+QString Translated(const QString& russian) {
   return QCoreApplication::translate(kLibraryContext, russian.toUtf8().constData());
+}
+
+// A template of LibraryTemplates() and the pattern that finds its parts in a text made from it.
+struct Template {
+  const char* source;
+  QRegularExpression pattern;
+};
+
+const std::vector<Template>& Templates() {
+  static const std::vector<Template> templates = [] {
+    std::vector<Template> made;
+    for (const char* source : LibraryTemplates()) {
+      QString pattern = QRegularExpression::escape(QString::fromUtf8(source));
+      pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral("(.*?)"));
+      made.push_back({source, QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"),
+                                                 QRegularExpression::DotMatchesEverythingOption)});
+    }
+    return made;
+  }();
+  return templates;
+}
+
+}  // namespace
+
+QString LibraryText(const QString& russian) {
+  const QString exact = Translated(russian);
+  // Without a translation of the libraries' texts there is nothing more to look for.
+  if (exact != russian || Translated(QString::fromUtf8(LibraryTexts().front())) ==
+                              QString::fromUtf8(LibraryTexts().front())) {
+    return exact;
+  }
+  for (const Template& made : Templates()) {
+    const QRegularExpressionMatch match = made.pattern.match(russian);
+    if (!match.hasMatch()) continue;
+    const QString translated = QCoreApplication::translate(kLibraryContext, made.source);
+    if (match.lastCapturedIndex() == 1) return translated.arg(LibraryText(match.captured(1)));
+    return translated.arg(LibraryText(match.captured(1)), LibraryText(match.captured(2)));
+  }
+  return russian;
 }
 
 QString LibraryColumns(const QString& line) {

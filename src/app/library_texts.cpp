@@ -52,10 +52,43 @@ const char* const kLibraryTexts[] = {
     QT_TRANSLATE_NOOP("pelicon::library", "Порт"),
     QT_TRANSLATE_NOOP("pelicon::library", "Т записи"),
     QT_TRANSLATE_NOOP("pelicon::library", "Т отсылки"),
+    // The captions of the settings that the checks before a write name.
+    QT_TRANSLATE_NOOP("pelicon::library", "Номер телефона"),
+    QT_TRANSLATE_NOOP("pelicon::library", "PIN - код"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Точка доступа (APN)"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Имя пользователя (User)"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Пароль (Password)"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Номер телефона входа 1"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Номер телефона входа 2"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Период опроса аналоговых входов"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Период записи показаний счётчиков"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Период записи"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Период отсылки данных по GPRS"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Тел. для SMS о разряде аккумулятора"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Тел. 1 голосовой связи"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Тел. 2 голосовой связи"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Серийный номер"),
+    // What they find wrong in a text.
+    QT_TRANSLATE_NOOP("pelicon::library", "недопустимый символ «$»"),
+    QT_TRANSLATE_NOOP("pelicon::library", "недопустимый символ «\"»"),
+    QT_TRANSLATE_NOOP("pelicon::library", "управляющий символ"),
+};
+
+const char* const kLibraryTemplates[] = {
+    QT_TRANSLATE_NOOP("pelicon::library",
+                      "Поле \"%1\" должно содержать число от 0 до %2. Ничего не записано в устройство"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Поле \"%1\" содержит %2. Ничего не записано в устройство"),
+    QT_TRANSLATE_NOOP("pelicon::library", "'%1' is not a valid integer value\nПоле \"%2\""),
+    QT_TRANSLATE_NOOP("pelicon::library",
+                      "%1: нет прав доступа к устройству. Установите правило udev для FTDI (см. "
+                      "README) и переподключите прибор"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Ошибка настройки данных о сервере:%1"),
 };
 
 }  // namespace
 
 std::span<const char* const> LibraryTexts() { return kLibraryTexts; }
+
+std::span<const char* const> LibraryTemplates() { return kLibraryTemplates; }
 
 }  // namespace pelicon::app

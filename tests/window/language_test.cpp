@@ -68,6 +68,8 @@ TEST_F(LanguageTest, RussianWindowWithQtsOwnRussian) {
   EXPECT_EQ(form->PageControl1->TabButton(0)->text(), U("Настройки  GSM/GPRS"));
   EXPECT_EQ(LibraryText(U("Данные успешно считаны из устройства")),
             U("Данные успешно считаны из устройства"));
+  const QString made = U("Поле \"Период записи\" содержит управляющий символ. Ничего не записано в устройство");
+  EXPECT_EQ(LibraryText(made), made);
 }
 
 TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
@@ -82,6 +84,29 @@ TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
   for (const char* text : pelicon::app::LibraryTexts()) {
     EXPECT_NE(LibraryText(U(text)), U(text)) << text;
   }
+  // Texts made of parts: the parts are translated too, whatever else they hold stays.
+  const struct {
+    const char* russian;
+    const char* english;
+  } made[] = {
+      {"Поле \"Период записи\" должно содержать число от 0 до 65535. Ничего не записано в "
+       "устройство",
+       "The field \"Recording period\" must hold a number from 0 to 65535. Nothing was written to "
+       "the tracker"},
+      {"Поле \"Имя пользователя (User)\" содержит недопустимый символ «\"». Ничего не записано в "
+       "устройство",
+       "The field \"User name (User)\" holds the forbidden character «\"». Nothing was written to "
+       "the tracker"},
+      {"'12x' is not a valid integer value\nПоле \"Период отсылки данных по GPRS\"",
+       "'12x' is not a valid integer value\nField \"GPRS sending period\""},
+      {"Ошибка при открытии USB: нет прав доступа к устройству. Установите правило udev для FTDI "
+       "(см. README) и переподключите прибор",
+       "Error opening USB: no access to the device. Install the udev rule for FTDI (see README) and "
+       "plug the tracker in again"},
+      {"Ошибка настройки данных о сервере:SET_ERR", "Error setting the server data:SET_ERR"},
+      {"GSM_GET_APN$", "GSM_GET_APN$"},
+  };
+  for (const auto& m : made) EXPECT_EQ(LibraryText(U(m.russian)), U(m.english));
   // The fixed layout holds the English captions.
   ShowAndSettle();
   // The database list's header too.
