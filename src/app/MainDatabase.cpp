@@ -162,8 +162,7 @@ QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
       return TPeliconForm::tr("не удалось записать файл %1")
           .arg(QString::fromStdU16String(db::ServerPasswordPath(FilesystemPath(path)).u16string()));
     case db::SaveCode::kChangedUnreadable:
-      return TPeliconForm::tr("файл %1 изменён другой программой и не читается как база")
-          .arg(name);
+      return TPeliconForm::tr("файл %1 изменён другой программой и не читается как база").arg(name);
   }
   return {};
 }
@@ -202,7 +201,8 @@ QString WriteCurrentDatabase(TPeliconForm& form) {
       // The list now holds what the other program wrote, too.
       form.ShowClick();
       if (result.code == db::SaveCode::kSaved) {
-        message += TPeliconForm::tr(" вместе с изменениями, которые внесла в него другая программа");
+        message +=
+            TPeliconForm::tr(" вместе с изменениями, которые внесла в него другая программа");
       }
     }
     for (const std::int32_t serial : result.left_out) {
@@ -392,7 +392,8 @@ void TPeliconForm::ShowClick() {
   DisplayLines.reserve(static_cast<qsizetype>(lines.size()));
   for (const pelicon::text::Cp1251String& line : lines) DisplayLines.push_back(FromCp1251(line));
   // The header's captions in the window's language.
-  if (!DisplayLines.isEmpty()) DisplayLines.front() = pelicon::app::LibraryColumns(DisplayLines.front());
+  if (!DisplayLines.isEmpty())
+    DisplayLines.front() = pelicon::app::LibraryColumns(DisplayLines.front());
   model.EndRebuild();
   ListClick();
 }

@@ -104,8 +104,9 @@ class FormWriteHost final : public device::WriteHost {
     const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
     if (!period_write || !period_send) {
       form_.dialogs().ErrorBox(FromCp1251(
-          !period_write ? device::NotAnIntegerMessage(f.recording_period, config::SettingId::kRecordingPeriod)
-                        : device::NotAnIntegerMessage(f.sending_period, config::SettingId::kSendingPeriod)));
+          !period_write
+              ? device::NotAnIntegerMessage(f.recording_period, config::SettingId::kRecordingPeriod)
+              : device::NotAnIntegerMessage(f.sending_period, config::SettingId::kSendingPeriod)));
       return false;
     }
     if (!form_.StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write,
@@ -121,10 +122,9 @@ class FormWriteHost final : public device::WriteHost {
     // A merge with another program's records may also have found the list full.
     const bool listed =
         form_.DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
-    const QString reason =
-        refused || !listed
-            ? TPeliconForm::tr("база заполнена (%1 записи)").arg(pelicon::database::DeviceList::kCapacity)
-            : failure;
+    const QString reason = refused || !listed ? TPeliconForm::tr("база заполнена (%1 записи)")
+                                                    .arg(pelicon::database::DeviceList::kCapacity)
+                                              : failure;
     if (!reason.isEmpty()) {
       unsaved = TPeliconForm::tr("Прибор %1 настроен, но не записан в базу: %2")
                     .arg(FromCp1251(f.serial_number), reason);
@@ -179,8 +179,7 @@ void TPeliconForm::ShowTrackerState() {
   if (!TrackerAttached(*this)) {
     state = tr("Прибор не подключён.");
     if (FieldsSerial != 0) {
-      state += u' ' + fields_from +
-               tr(" и не относятся ни к одному подключённому прибору.");
+      state += u' ' + fields_from + tr(" и не относятся ни к одному подключённому прибору.");
     }
   } else if (!FirmwareName.isEmpty() && FieldsSerial == LastSerial) {
     state = FirmwareText(*this);
@@ -197,7 +196,8 @@ QString TPeliconForm::WriteBlockedReason() const {
   QStringList reasons;
   if (!TrackerAttached(*this)) reasons << tr("прибор не подключён");
   const QString pin = PIN->text();
-  if (pin.size() != 4 || !std::all_of(pin.begin(), pin.end(), [](QChar c) { return c.isDigit(); })) {
+  if (pin.size() != 4 ||
+      !std::all_of(pin.begin(), pin.end(), [](QChar c) { return c.isDigit(); })) {
     reasons << tr("PIN-код должен состоять из 4 цифр");
   }
   if (Edit6->text().isEmpty()) reasons << tr("не введён пароль сервера");
@@ -241,8 +241,8 @@ void TPeliconForm::WriteMethodChange() {
         "текущем местоположении"));
   } else {
     Label17->setText(tr("Интервал записи (м):"));
-    LabelNDIST->setText(tr(
-        "Интервал записи - минимальное расстояние, через которое при движении будут добавляться "
-        "записи"));
+    LabelNDIST->setText(
+        tr("Интервал записи - минимальное расстояние, через которое при движении будут добавляться "
+           "записи"));
   }
 }

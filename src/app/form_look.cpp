@@ -103,7 +103,8 @@ QPalette FormPalette() {
   palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
   palette.setColor(QPalette::ToolTipText, black);
   palette.setColor(QPalette::PlaceholderText, grey_text);
-  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     palette.setColor(QPalette::Disabled, role, grey_text);
   }
   palette.setColor(QPalette::Disabled, QPalette::Base, button_face);

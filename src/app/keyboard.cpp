@@ -40,9 +40,8 @@ void SortAsOnScreen(QList<QWidget*>& controls, const QWidget* form) {
     const auto end = std::find_if(row, controls.end(), [&](const QWidget* w) {
       return place(w).center().y() > top + kRowTolerance;
     });
-    std::stable_sort(row, end, [&](const QWidget* a, const QWidget* b) {
-      return place(a).x() < place(b).x();
-    });
+    std::stable_sort(
+        row, end, [&](const QWidget* a, const QWidget* b) { return place(a).x() < place(b).x(); });
     row = end;
   }
 }
@@ -111,7 +110,9 @@ void SetUpKeyboard(QWidget* form, PageControl* pages) {
     if (auto* button = qobject_cast<QPushButton*>(control)) button->setAutoDefault(true);
   }
 
-  const auto turn = [form, pages](int step) { return [form, pages, step] { TurnPage(form, pages, step); }; };
+  const auto turn = [form, pages](int step) {
+    return [form, pages, step] { TurnPage(form, pages, step); };
+  };
   const struct {
     QKeySequence keys;
     int step;

@@ -93,8 +93,9 @@ const std::vector<Template>& Templates() {
     for (const char* source : LibraryTemplates()) {
       QString pattern = QRegularExpression::escape(QString::fromUtf8(source));
       pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral("(.*?)"));
-      made.push_back({source, QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"),
-                                                 QRegularExpression::DotMatchesEverythingOption)});
+      made.push_back(
+          {source, QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"),
+                                      QRegularExpression::DotMatchesEverythingOption)});
     }
     return made;
   }();

@@ -11,7 +11,9 @@ const char* const kLibraryTexts[] = {
     QT_TRANSLATE_NOOP("pelicon::library", "Неизвестная версия"),
     QT_TRANSLATE_NOOP("pelicon::library", "Параметры не были считаны"),
     QT_TRANSLATE_NOOP("pelicon::library", "Данные успешно считаны из устройства"),
-    QT_TRANSLATE_NOOP("pelicon::library", "Устройство не настроено. Заполните пустые поля и нажмите кнопку \"Установить\""),
+    QT_TRANSLATE_NOOP(
+        "pelicon::library",
+        "Устройство не настроено. Заполните пустые поля и нажмите кнопку \"Установить\""),
     QT_TRANSLATE_NOOP("pelicon::library", "Ошибка при открытии USB"),
     QT_TRANSLATE_NOOP("pelicon::library", "Данные успешно записаны в устройство"),
     QT_TRANSLATE_NOOP("pelicon::library", "Ошибка чтения IP и порта сервера"),
@@ -75,9 +77,11 @@ const char* const kLibraryTexts[] = {
 };
 
 const char* const kLibraryTemplates[] = {
+    QT_TRANSLATE_NOOP(
+        "pelicon::library",
+        "Поле \"%1\" должно содержать число от 0 до %2. Ничего не записано в устройство"),
     QT_TRANSLATE_NOOP("pelicon::library",
-                      "Поле \"%1\" должно содержать число от 0 до %2. Ничего не записано в устройство"),
-    QT_TRANSLATE_NOOP("pelicon::library", "Поле \"%1\" содержит %2. Ничего не записано в устройство"),
+                      "Поле \"%1\" содержит %2. Ничего не записано в устройство"),
     QT_TRANSLATE_NOOP("pelicon::library", "'%1' is not a valid integer value\nПоле \"%2\""),
     QT_TRANSLATE_NOOP("pelicon::library",
                       "%1: нет прав доступа к устройству. Установите правило udev для FTDI (см. "

@@ -9,7 +9,8 @@ namespace pelicon::app {
 
 std::span<const char* const> LibraryTexts();
 
-// The texts the libraries make of parts: each part is a %1 or %2, and is translated by its own words.
+// The texts the libraries make of parts: each part is a %1 or %2, and is translated by its own
+// words.
 std::span<const char* const> LibraryTemplates();
 
 }  // namespace pelicon::app

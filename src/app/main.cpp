@@ -1,9 +1,10 @@
 // Program entry: the application, its title and language, the one main window and the message loop.
 
+#include "app/Main.h"
+
 #include <exception>
 #include <memory>
 
-#include "app/Main.h"
 #include "app/app_setup.h"
 #include "app/ini_location.h"
 #include "app/language.h"

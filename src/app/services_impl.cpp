@@ -20,7 +20,8 @@ class WidgetDialogs final : public Dialogs {
   explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
 
   std::optional<QString> ChooseOpenFile(const QString& start) override {
-    QFileDialog dialog(parent_, QCoreApplication::translate("Dialogs", "Выберите базу приборов"), start, kDatabaseFilter);
+    QFileDialog dialog(parent_, QCoreApplication::translate("Dialogs", "Выберите базу приборов"),
+                       start, kDatabaseFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist yet
     return Run(dialog);
@@ -41,18 +42,22 @@ class WidgetDialogs final : public Dialogs {
 
   bool Question(const QString& text) override {
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent_);
-    const QAbstractButton* yes = box.addButton(QCoreApplication::translate("Dialogs", "Да"), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QCoreApplication::translate("Dialogs", "Нет"), QMessageBox::NoRole));
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("Dialogs", "Да"), QMessageBox::YesRole);
+    box.setDefaultButton(
+        box.addButton(QCoreApplication::translate("Dialogs", "Нет"), QMessageBox::NoRole));
     box.exec();
     return box.clickedButton() == yes;
   }
 
   UnsavedChoice AskUnsavedChanges(const QString& text) override {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent_);
-    const QAbstractButton* save = box.addButton(QCoreApplication::translate("Dialogs", "Сохранить"), QMessageBox::AcceptRole);
-    const QAbstractButton* discard =
-        box.addButton(QCoreApplication::translate("Dialogs", "Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QCoreApplication::translate("Dialogs", "Отмена"), QMessageBox::RejectRole);
+    const QAbstractButton* save =
+        box.addButton(QCoreApplication::translate("Dialogs", "Сохранить"), QMessageBox::AcceptRole);
+    const QAbstractButton* discard = box.addButton(
+        QCoreApplication::translate("Dialogs", "Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("Dialogs", "Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();

@@ -28,9 +28,8 @@ bool Fills(const ReadStep& step, config::SettingId id) {
 
 // The version reply up to its padding.
 Cp1251String FirmwareName(std::string_view reply) {
-  const auto end = std::find_if(reply.begin(), reply.end(), [](char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-  });
+  const auto end = std::find_if(reply.begin(), reply.end(),
+                                [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   return Cp1251String(std::string(reply.begin(), end));
 }
 

@@ -66,7 +66,8 @@ std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& f
   }
   // The serial number must be one that detection can have shown.
   const auto serial = text::ParseInteger(fields.serial_number.view());
-  if (!serial || *serial < 1 || *serial > kMaxSerial) return NotAnInteger(fields.serial_number, config::SettingId::kSerialNumber);
+  if (!serial || *serial < 1 || *serial > kMaxSerial)
+    return NotAnInteger(fields.serial_number, config::SettingId::kSerialNumber);
 
   for (const SentText& text : sent) {
     const std::int32_t largest = Largest(text.setting);

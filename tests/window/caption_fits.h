@@ -31,12 +31,11 @@ inline void ExpectCaptionFits(QWidget* widget) {
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
-    const QRect field =
-        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
     for (int i = 0; i < combo->count(); ++i) {
       EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width() - 4)
           << name << " " << i;
     }
   }
 }
-

@@ -80,8 +80,9 @@ TEST_F(DarkDesktop, TheWindowKeepsItsOwnLightColours) {
   EXPECT_EQ(form->Panel2->palette().color(QPalette::Window), QColor(255, 255, 255));
   // The specified colours stay as designed, and read on what is behind them.
   EXPECT_EQ(form->Label24->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-  for (QWidget* label : std::initializer_list<QWidget*>{form->Label24, form->Label14, form->Label19, form->Label28, form->Label35,
-                        form->Label15, form->CommandInfo, form->Link}) {
+  for (QWidget* label : std::initializer_list<QWidget*>{form->Label24, form->Label14, form->Label19,
+                                                        form->Label28, form->Label35, form->Label15,
+                                                        form->CommandInfo, form->Link}) {
     ExpectReadable(label, 3.4);  // pure red on the button face is 3.5; everything else more
   }
   ExpectReadable(form->GroupBox3, 4.5);
@@ -221,7 +222,9 @@ TEST_F(TrackerState, TheDisabledWriteButtonSaysWhy) {
 
 TEST_F(FormFixture, TheFirstStartAsksForTheDatabaseOverTheShownWindow) {
   bool window_on_screen = false;
-  dialogs.on_open = [&] { window_on_screen = form->windowHandle() && form->windowHandle()->isVisible(); };
+  dialogs.on_open = [&] {
+    window_on_screen = form->windowHandle() && form->windowHandle()->isVisible();
+  };
   ShowAndSettle();
   EXPECT_TRUE(window_on_screen);
   EXPECT_EQ(dialogs.open_starts, QStringList{pelicon::app::DocumentsFolder()});

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <QSignalSpy>
+#include <QTest>
 #include <map>
 #include <set>
 

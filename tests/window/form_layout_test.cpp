@@ -29,7 +29,20 @@ namespace {
 constexpr int kNoLimit = 32767;  // QLineEdit's own maximum
 
 // kCombo: a drop-down list that also takes typing; kPick: one that only picks from its entries.
-enum class Kind { kLabel, kPanel, kButton, kEdit, kCombo, kPick, kCheck, kRadio, kGroup, kList, kPage, kPages };
+enum class Kind {
+  kLabel,
+  kPanel,
+  kButton,
+  kEdit,
+  kCombo,
+  kPick,
+  kCheck,
+  kRadio,
+  kGroup,
+  kList,
+  kPage,
+  kPages
+};
 
 struct Control {
   const char* name;
@@ -79,8 +92,10 @@ const Control kControls[] = {
     {"PasswordLabel", Kind::kLabel, "Пароль (Password)"},
     {"Password", Kind::kEdit, "", 30},
     {"Label15", Kind::kLabel,
-     "Настройки GPRS и USSD можно выбирать из уже предустановленных путём выбора поля \"Оператор\""},
-    {"Label16", Kind::kLabel, "Внимание! Неправильно введённый PIN - код приведёт к блокировке сим-карты!"},
+     "Настройки GPRS и USSD можно выбирать из уже предустановленных путём выбора поля "
+     "\"Оператор\""},
+    {"Label16", Kind::kLabel,
+     "Внимание! Неправильно введённый PIN - код приведёт к блокировке сим-карты!"},
     // Tab 2.
     {"TabSheet2", Kind::kPage, "Настройки входов"},
     {"Panel1", Kind::kPanel, ""},
@@ -127,10 +142,12 @@ const Control kControls[] = {
     {"portLabel", Kind::kLabel, "Порт"},
     {"port", Kind::kEdit, "2225"},
     {"Label23", Kind::kLabel,
-     "Необходимо ввести IP-адрес и порт того сервера, на который будут передаваться данные о маршруте "
+     "Необходимо ввести IP-адрес и порт того сервера, на который будут передаваться данные о "
+     "маршруте "
      "транспортного средства."},
     {"Label25", Kind::kLabel,
-     "Пароль необходим для защиты данных на сервере: не зная его, диспетчерская программа не сможет "
+     "Пароль необходим для защиты данных на сервере: не зная его, диспетчерская программа не "
+     "сможет "
      "забирать данные с сервера. Пароль должен состоять из не более 8 печатных символов. "},
     {"Label18", Kind::kLabel,
      "Этот же пароль необходим для управления устройством с помощью команд, передаваемых по SMS."},
@@ -144,18 +161,22 @@ const Control kControls[] = {
     {"Label1", Kind::kLabel, "Период отсылки данных по GPRS (сек):"},
     {"Edit2", Kind::kEdit, "", 5},
     {"Label20", Kind::kLabel,
-     "При способе записи \"по времени\" запись в память прибора производится через равные промежутки "
+     "При способе записи \"по времени\" запись в память прибора производится через равные "
+     "промежутки "
      "времени независимо от состояния входов и характера движения."},
     {"Label21", Kind::kLabel,
-     "При адаптивном свособе записи прибор анализирует характер движения, состояния входов и  принимает "
+     "При адаптивном свособе записи прибор анализирует характер движения, состояния входов и  "
+     "принимает "
      "решение, делать запись в память или нет. Таким образом экономится передаваемая информация."},
     {"LabelNDIST", Kind::kLabel,
-     "Период записи - интервал времени, с которым в память прибора будут добавляться записи о текущем "
+     "Период записи - интервал времени, с которым в память прибора будут добавляться записи о "
+     "текущем "
      "местоположении"},
     // Tab 5.
     {"TabSheet5", Kind::kPage, "Дополнительно"},
     {"Panel5", Kind::kPanel, ""},
-    {"Label28", Kind::kLabel, "Отсылать информацию о разряде аккумулятора на телефон с помощью SMS"},
+    {"Label28", Kind::kLabel,
+     "Отсылать информацию о разряде аккумулятора на телефон с помощью SMS"},
     {"Label31", Kind::kLabel, "Тел."},
     {"AkkNumber", Kind::kEdit, ""},
     {"Label29", Kind::kLabel,
@@ -168,7 +189,8 @@ const Control kControls[] = {
     {"TabSheet6", Kind::kPage, "Голосовая связь"},
     {"Panel8", Kind::kPanel, ""},
     {"Label35", Kind::kLabel,
-     "При входящем звонке с данных телефонных номеров прибор \"берёт трубку\" - отвечает на входящий "
+     "При входящем звонке с данных телефонных номеров прибор \"берёт трубку\" - отвечает на "
+     "входящий "
      "звонок."},
     {"Label36", Kind::kLabel, "Тел."},
     {"TelUp1", Kind::kEdit, ""},
@@ -299,14 +321,22 @@ struct Rect {
 
 // The places of the controls around the tabs, in the window's client area.
 const Rect kRects[] = {
-    {"SerNum", {210, 5, 65, 25}},          {"PageControl1", {2, 32, 287, 345}},
-    {"Button5", {8, 380, 273, 25}},        {"Label2", {8, 414, 137, 17}},
-    {"DbFileName", {152, 416, 105, 15}},   {"ButtonTog", {264, 408, 25, 25}},
-    {"Open", {8, 440, 89, 25}},            {"OpenLast", {104, 440, 185, 25}},
-    {"SaveAs", {8, 472, 97, 25}},          {"Save", {112, 472, 177, 25}},
-    {"CommandInfo", {8, 504, 281, 45}},    {"List", {296, 8, 497, 481}},
-    {"FullFileName", {296, 496, 497, 17}}, {"Label22", {296, 522, 273, 33}},
-    {"SerNumPanel", {576, 520, 97, 33}},   {"Delete", {680, 520, 113, 33}},
+    {"SerNum", {210, 5, 65, 25}},
+    {"PageControl1", {2, 32, 287, 345}},
+    {"Button5", {8, 380, 273, 25}},
+    {"Label2", {8, 414, 137, 17}},
+    {"DbFileName", {152, 416, 105, 15}},
+    {"ButtonTog", {264, 408, 25, 25}},
+    {"Open", {8, 440, 89, 25}},
+    {"OpenLast", {104, 440, 185, 25}},
+    {"SaveAs", {8, 472, 97, 25}},
+    {"Save", {112, 472, 177, 25}},
+    {"CommandInfo", {8, 504, 281, 45}},
+    {"List", {296, 8, 497, 481}},
+    {"FullFileName", {296, 496, 497, 17}},
+    {"Label22", {296, 522, 273, 33}},
+    {"SerNumPanel", {576, 520, 97, 33}},
+    {"Delete", {680, 520, 113, 33}},
 };
 
 TEST_F(FormFixture, ControlsAroundTheTabsTakeTheirPlaces) {
@@ -481,7 +511,8 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
         if (!ours(a) || !ours(b)) continue;
         const QRect common = a->geometry() & b->geometry();
         if (common.isEmpty()) continue;
-        ADD_FAILURE() << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+        ADD_FAILURE() << a->objectName().toStdString() << " covers "
+                      << b->objectName().toStdString();
       }
     }
   }

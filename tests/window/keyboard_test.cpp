@@ -1,6 +1,8 @@
 // The window at the keyboard: Tab follows the screen on the visible page, the page keys turn the
 // pages, buttons have mnemonics, and Enter presses buttons but does nothing in a field.
 
+#include "app/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,7 +13,6 @@
 #include <QTest>
 #include <set>
 
-#include "app/keyboard.h"
 #include "window/form_fixture.h"
 
 namespace {
@@ -43,10 +44,13 @@ class KeyboardTest : public FormFixture {
     return visited;
   }
 
-  QRect Place(const QWidget* w) const { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); }
+  QRect Place(const QWidget* w) const {
+    return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+  }
 };
 
-// Each control follows the one before it on the screen: in a lower row, or further right in its row.
+// Each control follows the one before it on the screen: in a lower row, or further right in its
+// row.
 void ExpectScreenOrder(const QList<QWidget*>& controls, const QWidget* form) {
   for (qsizetype i = 1; i < controls.size(); ++i) {
     const QRect a(controls[i - 1]->mapTo(form, QPoint(0, 0)), controls[i - 1]->size());

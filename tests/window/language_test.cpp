@@ -1,13 +1,14 @@
 // The window's languages: Russian, its own, with Qt's standard dialogs in Russian too; English when
 // the settings file or the command line asks for it.
 
+#include "app/language.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 
-#include "app/language.h"
 #include "app/library_texts.h"
 #include "window/caption_fits.h"
 #include "window/form_fixture.h"
@@ -53,8 +54,9 @@ TEST_F(LanguageTest, TheCommandLineOrTheSettingsFileChooseTheLanguage) {
     SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " / " + c.ini);
     EXPECT_EQ(ChosenLanguage(c.arguments, Ini(c.ini)), c.language);
   }
-  EXPECT_EQ(ChosenLanguage({QStringLiteral("pelicon")}, folder.filePath(QStringLiteral("none.ini"))),
-            Language::kRussian);
+  EXPECT_EQ(
+      ChosenLanguage({QStringLiteral("pelicon")}, folder.filePath(QStringLiteral("none.ini"))),
+      Language::kRussian);
 }
 
 TEST_F(LanguageTest, RussianWindowWithQtsOwnRussian) {
@@ -68,12 +70,14 @@ TEST_F(LanguageTest, RussianWindowWithQtsOwnRussian) {
   EXPECT_EQ(form->PageControl1->TabButton(0)->text(), U("Настройки  GSM/GPRS"));
   EXPECT_EQ(LibraryText(U("Данные успешно считаны из устройства")),
             U("Данные успешно считаны из устройства"));
-  const QString made = U("Поле \"Период записи\" содержит управляющий символ. Ничего не записано в устройство");
+  const QString made =
+      U("Поле \"Период записи\" содержит управляющий символ. Ничего не записано в устройство");
   EXPECT_EQ(LibraryText(made), made);
 }
 
 TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
-  const Translations english(ChosenLanguage({QStringLiteral("pelicon")}, Ini("[MISC]\r\nLanguage=en\r\n")));
+  const Translations english(
+      ChosenLanguage({QStringLiteral("pelicon")}, Ini("[MISC]\r\nLanguage=en\r\n")));
   ASSERT_TRUE(english.Complete());
   MakeForm();
   EXPECT_EQ(form->Button5->text(), QStringLiteral("&Write"));
@@ -101,7 +105,8 @@ TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
        "'12x' is not a valid integer value\nField \"GPRS sending period\""},
       {"Ошибка при открытии USB: нет прав доступа к устройству. Установите правило udev для FTDI "
        "(см. README) и переподключите прибор",
-       "Error opening USB: no access to the device. Install the udev rule for FTDI (see README) and "
+       "Error opening USB: no access to the device. Install the udev rule for FTDI (see README) "
+       "and "
        "plug the tracker in again"},
       {"Ошибка настройки данных о сервере:SET_ERR", "Error setting the server data:SET_ERR"},
       {"GSM_GET_APN$", "GSM_GET_APN$"},
@@ -116,7 +121,8 @@ TEST_F(LanguageTest, EnglishWindowChosenByTheSettingsFile) {
       << form->DisplayLines.front().toStdString();
   form->ButtonTogClick();
   for (QWidget* widget : form->findChildren<QWidget*>()) {
-    if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_"))) {
+    if (!widget->objectName().isEmpty() &&
+        !widget->objectName().startsWith(QStringLiteral("qt_"))) {
       ExpectCaptionFits(widget);
     }
   }
