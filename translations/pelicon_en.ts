@@ -410,6 +410,50 @@
         <source>Интервал записи - минимальное расстояние, через которое при движении будут добавляться записи</source>
         <translation>Recording distance: the least distance moved between two records</translation>
     </message>
+    <message>
+        <source>&amp;Считать</source>
+        <translation>&amp;Read</translation>
+    </message>
+    <message>
+        <source>Отм&amp;ена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Идёт обмен с устройством. Прервать его и закрыть окно?</source>
+        <translation>The tracker is being talked to. Stop and close the window?</translation>
+    </message>
+    <message>
+        <source>%1: шаг %2</source>
+        <translation>%1: step %2</translation>
+    </message>
+    <message>
+        <source> из %1</source>
+        <translation> of %1</translation>
+    </message>
+    <message>
+        <source>, попытка %1 из %2</source>
+        <translation>, attempt %1 of %2</translation>
+    </message>
+    <message>
+        <source>Чтение</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Нажмите кнопку &quot;Считать&quot;, чтобы считать настройки снова</source>
+        <translation>Press "Read" to read the settings again</translation>
+    </message>
+    <message>
+        <source>Проверьте подключение кабеля и нажмите кнопку &quot;Считать&quot;</source>
+        <translation>Check the cable and press "Read"</translation>
+    </message>
+    <message>
+        <source>Запись</source>
+        <translation>Writing</translation>
+    </message>
+    <message>
+        <source>Прерывание...</source>
+        <translation>Stopping...</translation>
+    </message>
 </context>
 <context>
     <name>pelicon::library</name>
@@ -659,7 +703,7 @@
     </message>
     <message>
         <source>недопустимый символ «&quot;»</source>
-        <translation>the forbidden character «"»</translation>
+        <translation>the forbidden character «&quot;»</translation>
     </message>
     <message>
         <source>управляющий символ</source>
@@ -667,17 +711,17 @@
     </message>
     <message>
         <source>Поле &quot;%1&quot; должно содержать число от 0 до %2. Ничего не записано в устройство</source>
-        <translation>The field "%1" must hold a number from 0 to %2. Nothing was written to the tracker</translation>
+        <translation>The field &quot;%1&quot; must hold a number from 0 to %2. Nothing was written to the tracker</translation>
     </message>
     <message>
         <source>Поле &quot;%1&quot; содержит %2. Ничего не записано в устройство</source>
-        <translation>The field "%1" holds %2. Nothing was written to the tracker</translation>
+        <translation>The field &quot;%1&quot; holds %2. Nothing was written to the tracker</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is not a valid integer value
 Поле &quot;%2&quot;</source>
-        <translation>'%1' is not a valid integer value
-Field "%2"</translation>
+        <translation>&apos;%1&apos; is not a valid integer value
+Field &quot;%2&quot;</translation>
     </message>
     <message>
         <source>%1: нет прав доступа к устройству. Установите правило udev для FTDI (см. README) и переподключите прибор</source>
@@ -686,6 +730,26 @@ Field "%2"</translation>
     <message>
         <source>Ошибка настройки данных о сервере:%1</source>
         <translation>Error setting the server data:%1</translation>
+    </message>
+    <message>
+        <source>Чтение прервано: настройки не считаны</source>
+        <translation>Reading stopped: no settings read</translation>
+    </message>
+    <message>
+        <source>Запись прервана: в устройство ничего не записано</source>
+        <translation>Writing stopped: nothing was written to the tracker</translation>
+    </message>
+    <message>
+        <source>Чтение прервано на шаге %1 из %2: считаны не все настройки</source>
+        <translation>Reading stopped at step %1 of %2: not every setting was read</translation>
+    </message>
+    <message>
+        <source>Запись прервана на шаге %1 из %2: устройство может быть настроено не полностью; прибор уже записан в базу</source>
+        <translation>Writing stopped at step %1 of %2: the tracker may be set up only in part; it is already recorded in the database</translation>
+    </message>
+    <message>
+        <source>Запись прервана на шаге %1 из %2: устройство может быть настроено не полностью, в базу ничего не записано</source>
+        <translation>Writing stopped at step %1 of %2: the tracker may be set up only in part; nothing was recorded in the database</translation>
     </message>
 </context>
 </TS>

@@ -88,6 +88,9 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
 // The window's destroy event: the settings are saved while every control still holds its value.
 TPeliconForm::~TPeliconForm() {
   device_watch_.reset();  // no more device-change messages from other threads
+  // A running operation stops at its next exchange and closes the link before the settings are
+  // saved.
+  worker_.Shutdown();
   // The settings are saved only when they were loaded: a window that was never shown would
   // otherwise replace the user's settings with the defaults.
   if (shown_once_) FormDestroy();
@@ -126,6 +129,21 @@ void TPeliconForm::showEvent(QShowEvent* event) {
 }
 
 void TPeliconForm::closeEvent(QCloseEvent* event) {
+  // While an operation runs, the window closes only once it has stopped and closed the link; the
+  // question about unsaved records, which the operation may have added to, comes after it.
+  if (DeviceBusy()) {
+    event->ignore();
+    if (close_after_device_work_ ||
+        !dialogs_->Question(tr("Идёт обмен с устройством. Прервать его и закрыть окно?"))) {
+      return;
+    }
+    if (DeviceBusy()) {
+      close_after_device_work_ = true;
+      ButtonCancelClick();
+      return;
+    }
+    // It ended while the question was asked.
+  }
   // A cancelled close keeps the window, and nothing is saved: the settings are saved only when
   // the window is destroyed.
   if (!MayDiscardChanges()) {
@@ -137,9 +155,6 @@ void TPeliconForm::closeEvent(QCloseEvent* event) {
 
 void TPeliconForm::SetStatus(const pelicon::text::Cp1251String& text) {
   CommandInfo->setText(pelicon::app::LibraryText(pelicon::app::FromCp1251(text)));
-  // A device operation keeps the event loop waiting; the status line is painted at once so that
-  // the technician sees how far it has got.
-  if (CommandInfo->isVisible()) CommandInfo->repaint();
 }
 
 void TPeliconForm::SetStatusColor(pelicon::device::StatusColor color) {

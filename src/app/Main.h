@@ -6,15 +6,19 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stop_token>
 
 #include "app/database_name.h"
 #include "app/device_watch.h"
+#include "app/device_worker.h"
 #include "app/services.h"
 #include "config/tracker_fields.h"
 #include "database/file_stamp.h"
 #include "device/feedback.h"
 #include "device/link.h"
+#include "device/read_operation.h"
 #include "ui_Main.h"
 
 namespace pelicon::database {
@@ -80,12 +84,29 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void FormDestroy();
   // The device-change message: runs detection.
   void PostDeviceChange();
+  // Starts detection on the device worker; while another device operation runs, it waits for it.
   void DetectDevice();
 
-  // --- Device operations -------------------------------------------------------------------------
-  bool Button1Click(QObject* Sender = nullptr);
+  // --- Device operations (MainDevice.cpp) --------------------------------------------------------
+  // Each runs as a job on the device worker; the window shows it running until it has ended.
+  // "Считать": reads the tracker detection took up again, as detection's read does.
+  void Button1Click();
+  // "Установить": writes the fields to the tracker.
   void Button5Click();
+  // "Отмена": stops the running operation at its next exchange with the tracker.
+  void ButtonCancelClick();
   void WriteMethodChange();
+  // Button5's own state, as the field rules, detection and the write set it; the button is also
+  // disabled while a device operation runs.
+  void SetWriteEnabled(bool enabled);
+  // Whether a device operation runs (or its end is being handled).
+  bool DeviceBusy() const { return worker_.Busy(); }
+  pelicon::app::DeviceWorker& worker() { return worker_; }
+  // The reading operation, on the worker: the fields as the window holds them are read from the
+  // tracker the link is set to, and the outcome is put back into the window.
+  pelicon::device::ReadOutcome ReadTracker(std::stop_token stop);
+  // How the reads of one job ended.
+  struct ReadsOfJob;
   // Enables the controls the firmware version supports.
   void ApplyVersionGates();
   // SerNum's tooltip: the attached tracker's firmware, or whose values the fields hold when none
@@ -184,7 +205,8 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
   void showEvent(QShowEvent* event) override;
-  // Closing asks first while the database list has unsaved changes.
+  // Closing asks first while a device operation runs (and then waits for it to stop), and while
+  // the database list has unsaved changes.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -192,22 +214,39 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   void SetStatus(const pelicon::text::Cp1251String& text) override;
   void SetStatusColor(pelicon::device::StatusColor color) override;
   void SetStatusPointSize(int points) override;
+  // Called from the device worker too: it only hands the tone to the desktop.
   void Tone(std::uint32_t hz, std::uint32_t ms) override;
   void ErrorBox(const pelicon::text::Cp1251String& text) override;
+  // Under the step's message in the status line, while an operation runs.
+  void SetProgress(const pelicon::device::Progress& progress) override;
 
   // Each group of handlers connects its own controls.
   void WireFieldRules();
   void WireDatabaseControls();
   void WireDeviceControls();
 
+  // Device operations on the worker.
+  // `operation` names it in its progress ("Чтение", "Запись").
+  bool StartDeviceJob(const QString& operation, pelicon::app::DeviceWorker::Job job,
+                      std::function<void()> finished);
+  // Disables what must wait for the running operation and shows "Отмена" in the place of the read
+  // and write buttons, and the progress in the status line; and back.
+  void ShowDeviceWork(bool running);
+  void TakeReadOutcome(const pelicon::device::ReadOutcome& outcome,
+                       const pelicon::config::TrackerFields& fields);
+  // After a read that failed, the status line also says what the technician can do.
+  void AdviseAfterReading(const ReadsOfJob& reads);
+
   bool shown_once_ = false;
-  // A device operation holds the link; a device change that arrives meanwhile (from inside a
-  // dialog the operation opened) is handled when it ends.
-  bool device_busy_ = false;
+  bool write_allowed_ = true;  // Button5's own state (the form resource enables it)
+  bool device_work_shown_ = false;
+  QString device_work_name_;
+  // A device change that arrived while an operation ran is handled when it ends.
   bool detection_pending_ = false;
-  // The open dialog of a first start is still to come: detection waits for it.
-  bool first_start_dialog_ = false;
-  friend class DeviceOperationScope;
+  // The window was closed while an operation ran: it closes once the operation has stopped.
+  bool close_after_device_work_ = false;
+  // The worker is declared last: it is shut down before anything it uses goes away.
+  pelicon::app::DeviceWorker worker_{this};
 };
 
 // The one main window.

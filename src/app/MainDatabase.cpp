@@ -366,7 +366,9 @@ void TPeliconForm::DeleteClick() {
 }
 
 void TPeliconForm::ListKeyDown(int Key) {
-  if (Key == Qt::Key_Delete) DeleteClick();
+  // The key does what the button does, and only while the button may be pressed (not while a
+  // device operation runs).
+  if (Key == Qt::Key_Delete && Delete->isEnabled()) DeleteClick();
 }
 
 void TPeliconForm::ListClick() {

@@ -60,8 +60,7 @@ void ShowDatabaseArea(TPeliconForm& form, bool shown) {
 // disables it, the status line says why.
 void SetWriteEnabledByFields(TPeliconForm& form, bool enabled) {
   const bool was_enabled = form.Button5->isEnabled();
-  form.Button5->setEnabled(enabled);
-  form.ShowWriteState();
+  form.SetWriteEnabled(enabled);
   if (was_enabled && !enabled && (form.PIN->hasFocus() || form.Edit6->hasFocus())) {
     form.CommandInfo->setText(form.WriteBlockedReason());
   }

@@ -52,20 +52,9 @@ void TPeliconForm::FormShow() {
   if (!last.isEmpty()) RememberDatabase(last);
 
   // Reopens it. When none is remembered, the open dialog asks for one once the window is on the
-  // screen, over it; the start-up detection waits for the dialog and runs while it is open.
+  // screen, over it; start-up detection runs meanwhile.
   if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen) {
-    first_start_dialog_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          first_start_dialog_ = false;
-          if (detection_pending_) {
-            detection_pending_ = false;
-            PostDeviceChange();
-          }
-          OpenLastClick();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { OpenLastClick(); }, Qt::QueuedConnection);
   } else {
     OpenLastClick();
   }

@@ -74,6 +74,9 @@ const char* const kLibraryTexts[] = {
     QT_TRANSLATE_NOOP("pelicon::library", "недопустимый символ «$»"),
     QT_TRANSLATE_NOOP("pelicon::library", "недопустимый символ «\"»"),
     QT_TRANSLATE_NOOP("pelicon::library", "управляющий символ"),
+    // An operation stopped from outside.
+    QT_TRANSLATE_NOOP("pelicon::library", "Чтение прервано: настройки не считаны"),
+    QT_TRANSLATE_NOOP("pelicon::library", "Запись прервана: в устройство ничего не записано"),
 };
 
 const char* const kLibraryTemplates[] = {
@@ -87,6 +90,14 @@ const char* const kLibraryTemplates[] = {
                       "%1: нет прав доступа к устройству. Установите правило udev для FTDI (см. "
                       "README) и переподключите прибор"),
     QT_TRANSLATE_NOOP("pelicon::library", "Ошибка настройки данных о сервере:%1"),
+    QT_TRANSLATE_NOOP("pelicon::library",
+                      "Чтение прервано на шаге %1 из %2: считаны не все настройки"),
+    QT_TRANSLATE_NOOP("pelicon::library",
+                      "Запись прервана на шаге %1 из %2: устройство может быть настроено не "
+                      "полностью; прибор уже записан в базу"),
+    QT_TRANSLATE_NOOP("pelicon::library",
+                      "Запись прервана на шаге %1 из %2: устройство может быть настроено не "
+                      "полностью, в базу ничего не записано"),
 };
 
 }  // namespace

@@ -15,6 +15,12 @@ QFont WithPixelSize(QFont font, int pixels) {
   return font;
 }
 
+// The text as it is laid out: a line break of the message begins a new line.
+QString LineText(QString text) {
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return text;
+}
+
 // Lays the text out in lines of `width`; returns the number of lines.
 int LayOut(QTextLayout& layout, qreal width) {
   QTextOption option;
@@ -32,12 +38,27 @@ int LayOut(QTextLayout& layout, qreal width) {
 
 }  // namespace
 
+void StatusLabel::SetProgress(const QString& progress) {
+  if (progress == progress_) return;
+  progress_ = progress;
+  update();
+}
+
+QString StatusLabel::ShownText() const {
+  QString shown = text();
+  if (!progress_.isEmpty()) {
+    if (!shown.isEmpty()) shown += QLatin1Char('\n');
+    shown += progress_;
+  }
+  return LineText(shown);
+}
+
 StatusLabel::Fit StatusLabel::FitText() const {
   const QRectF area = contentsRect();
   const int natural_size = QFontInfo(font()).pixelSize();
   for (int pixels = natural_size;; --pixels) {
     const QFont f = WithPixelSize(font(), pixels);
-    QTextLayout layout(text(), f);
+    QTextLayout layout(ShownText(), f);
     const int lines = LayOut(layout, area.width());
     const qreal natural = QFontMetricsF(f).lineSpacing();
     if (lines * natural <= area.height() || pixels <= kSmallestPixelSize) {
@@ -49,10 +70,11 @@ StatusLabel::Fit StatusLabel::FitText() const {
 }
 
 void StatusLabel::paintEvent(QPaintEvent*) {
-  if (text().isEmpty()) return;
+  const QString shown = ShownText();
+  if (shown.isEmpty()) return;
   const Fit fit = FitText();
   const QFont f = WithPixelSize(font(), fit.pixel_size);
-  QTextLayout layout(text(), f);
+  QTextLayout layout(shown, f);
   LayOut(layout, contentsRect().width());
   QPainter painter(this);
   painter.setFont(f);

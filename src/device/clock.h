@@ -2,6 +2,7 @@
 // Every wait of the program goes through a clock, so that tests run at once and can see each pause.
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 namespace pelicon::device {
@@ -13,13 +14,18 @@ class Clock {
   virtual std::uint64_t NowMs() = 0;
   // Blocks for `ms` milliseconds.
   virtual void Sleep(std::uint32_t ms) = 0;
+  // A pause of an operation that may be stopped: blocks for `ms` milliseconds, or less when a stop
+  // is requested meanwhile. True when the whole pause passed without a stop. A clock that cannot
+  // be woken looks at the request before and after an ordinary Sleep.
+  virtual bool Pause(std::uint32_t ms, std::stop_token stop);
 };
 
-// The wall clock.
+// The wall clock. Its pauses end as soon as a stop is requested.
 class SteadyClock final : public Clock {
  public:
   std::uint64_t NowMs() override;
   void Sleep(std::uint32_t ms) override;
+  bool Pause(std::uint32_t ms, std::stop_token stop) override;
 };
 
 // A clock that only moves when told; it remembers every pause asked of it.

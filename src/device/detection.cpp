@@ -31,7 +31,8 @@ text::Cp1251String SerialCaption(std::int32_t serial) {
   return text::Cp1251String(caption);
 }
 
-void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t& last_serial) {
+void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t& last_serial,
+                  std::stop_token stop) {
   std::uint32_t count = 0;
   if (bus.DeviceCount(&count) != kFtOk) {
     // Without a device list nothing can be taken up: show it as no device.
@@ -54,11 +55,12 @@ void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t&
     host.ShowSerial(SerialCaption(serial));
     last_serial = serial;
     for (std::uint32_t attempt = 0; attempt < kReadAttempts; ++attempt) {
+      if (stop.stop_requested()) return;
       if (host.ReadTracker(serial_string)) {
         host.EnableWrite(true);
         break;
       }
-      clock.Sleep(kReadRetryPauseMs);
+      if (!clock.Pause(kReadRetryPauseMs, stop)) return;
     }
   }
   if (count == 0) {

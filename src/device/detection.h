@@ -3,6 +3,7 @@
 // number (1 to 99999) as the tracker's serial number.
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,9 @@ std::int32_t SerialFromString(std::string_view serial);
 text::Cp1251String SerialCaption(std::int32_t serial);
 
 // Walks the attached devices once. `last_serial` is the serial number of the tracker taken up last
-// (0: none attached).
-void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t& last_serial);
+// (0: none attached). A stop requested through `stop` (the host's read has seen it too) ends the
+// walk: no further read attempt, pause or device.
+void DetectDevice(FtdiBus& bus, Clock& clock, DetectionHost& host, std::int32_t& last_serial,
+                  std::stop_token stop = {});
 
 }  // namespace pelicon::device

@@ -2,10 +2,15 @@
 // One command exchange with the tracker and the retry rule: compose the command, purge, send, read
 // a reply of the command's length; repeat, with pauses, until the reply counts as received or ten
 // attempts have failed.
+//
+// An operation is stopped from outside through a stop token, only where an exchange begins: before
+// each attempt and in the pauses between attempts, never in the middle of a command or a reply (a
+// read that has begun waits for its reply or its time-out).
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -33,10 +38,14 @@ struct StepRequest {
   // Whether the received bytes count as the reply; by default, all reply_size bytes arrived.
   std::function<bool(std::string_view received)> counts = {};
   RetryPauses pauses = {};
+  // Told the number of each attempt (1 to 10) just before it is composed and sent.
+  std::function<void(int attempt)> on_attempt = {};
 };
 
-// Runs the exchange; the received reply, or nothing after ten failed attempts.
-std::optional<std::string> RunStep(Link& link, Clock& clock, const StepRequest& request);
+// Runs the exchange; the received reply, or nothing after ten failed attempts or once `stop` has
+// been requested (the caller tells the two apart by the token).
+std::optional<std::string> RunStep(Link& link, Clock& clock, const StepRequest& request,
+                                   std::stop_token stop = {});
 
 // One attempt: CommandText, purge, send, read. Returns the bytes received.
 std::string ExchangeOnce(Link& link, const text::Cp1251String& command, std::uint32_t reply_size);

@@ -1,6 +1,7 @@
 #include "device/read_operation.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "device/exchange.h"
@@ -33,11 +34,33 @@ Cp1251String FirmwareName(std::string_view reply) {
   return Cp1251String(std::string(reply.begin(), end));
 }
 
+// The steps of a read of this firmware version: the version itself, then its settings.
+int StepsFor(int version) {
+  return 1 + static_cast<int>(std::count_if(ReadSteps().begin(), ReadSteps().end(),
+                                            [version](const ReadStep& step) {
+                                              return SinceVersion(step) <= version;
+                                            }));
+}
+
+// A read stopped from outside: the link is closed first, then the status line says how far the
+// read had got.
+ReadOutcome Cancelled(Link& link, Feedback& feedback, ReadOutcome outcome, int step, int steps) {
+  link.CloseLink();
+  outcome.ok = false;
+  outcome.cancelled = true;
+  ShowRed(feedback, Cp1251(steps == 0 ? std::string("Чтение прервано: настройки не считаны")
+                                      : "Чтение прервано на шаге " + std::to_string(step) +
+                                            " из " + std::to_string(steps) +
+                                            ": считаны не все настройки"));
+  return outcome;
+}
+
 }  // namespace
 
 ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
-                              config::TrackerFields& fields) {
+                              config::TrackerFields& fields, std::stop_token stop) {
   ReadOutcome outcome;
+  if (stop.stop_requested()) return Cancelled(link, feedback, outcome, 1, 0);
   if (!link.OpenLink()) {
     ShowRed(feedback,
             Cp1251(OpenFailureText(link.LastOpenStatus(), "Ошибка при открытии порта USB")));
@@ -45,8 +68,10 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
   }
 
   const StepRequest version_request{.compose = [] { return Cp1251String("FL_READ_VERSION$"); },
-                                    .reply_size = 10};
-  const auto version_reply = RunStep(link, clock, version_request);
+                                    .reply_size = 10,
+                                    .on_attempt = ReportAttempts(feedback, 1, 0)};
+  const auto version_reply = RunStep(link, clock, version_request, stop);
+  if (!version_reply && stop.stop_requested()) return Cancelled(link, feedback, outcome, 1, 0);
   if (!version_reply) {
     ShowRed(feedback, Cp1251("Ошибка чтения версии устройства"));
     link.CloseLink();
@@ -71,14 +96,21 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
   }
 
   ReadState state{.fields = fields, .feedback = feedback};
+  const int steps = StepsFor(*version);
+  int number = 1;
   for (const ReadStep& step : ReadSteps()) {
     if (*version < SinceVersion(step)) continue;
+    ++number;
     const StepRequest request{
         .compose = [&step] { return Cp1251String(step.command); },
         .reply_size = step.reply_size,
         .counts = [&step](std::string_view received) { return Counts(step, received); },
-        .pauses = step.pauses};
-    const auto reply = RunStep(link, clock, request);
+        .pauses = step.pauses,
+        .on_attempt = ReportAttempts(feedback, number, steps)};
+    const auto reply = RunStep(link, clock, request, stop);
+    if (!reply && stop.stop_requested()) {
+      return Cancelled(link, feedback, outcome, number, steps);
+    }
     if (!reply) {
       ShowRed(feedback, Cp1251(step.error));
       if (step.on_give_up == Then::kStop) {

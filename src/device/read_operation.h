@@ -3,6 +3,7 @@
 // into the fields.
 
 #include <optional>
+#include <stop_token>
 
 #include "config/tracker_fields.h"
 #include "device/clock.h"
@@ -19,11 +20,15 @@ struct ReadOutcome {
   text::Cp1251String firmware_name;
   // Whether the recording-method reply was taken (the window then relabels the period field).
   bool write_method_read = false;
+  // The read was stopped through its stop token (ok is false): the link is closed and the status
+  // line says how far it had got.
+  bool cancelled = false;
 };
 
 // Opens the link, reads, closes it. Settings read go into `fields` as they arrive, so a read that
-// stops part-way leaves what it got. Status texts, colours and tones go to `feedback`.
+// stops part-way leaves what it got. Status texts, colours, progress and tones go to `feedback`.
+// A stop requested through `stop` ends the read at the next exchange boundary.
 ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
-                              config::TrackerFields& fields);
+                              config::TrackerFields& fields, std::stop_token stop = {});
 
 }  // namespace pelicon::device

@@ -14,7 +14,7 @@ namespace {
 using text::Cp1251;
 using text::Cp1251String;
 
-enum class StepResult { kAccepted, kWentOn, kStopped };
+enum class StepResult { kAccepted, kWentOn, kStopped, kCancelled };
 
 Cp1251String ReplyText(std::string_view reply) { return Cp1251String(TextUpTo(reply, 6)); }
 
@@ -41,11 +41,27 @@ StepResult Result(Then then) {
   return then == Then::kStop ? StepResult::kStopped : StepResult::kWentOn;
 }
 
+// Where a write has got: step `step` of `steps`, whether any command went out, whether the tracker
+// is in the database.
+struct Position {
+  int step = 0;
+  int steps = 0;
+  bool sent = false;
+  bool recorded = false;
+};
+
 StepResult RunWriteStep(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                        const WriteStep& step) {
+                        const WriteStep& step, Position& at, std::stop_token stop) {
+  const auto report = ReportAttempts(feedback, at.step, at.steps);
   const StepRequest request{.compose = [&] { return Compose(step, host.Fields()); },
-                            .reply_size = step.reply_size};
-  const auto reply = RunStep(link, clock, request);
+                            .reply_size = step.reply_size,
+                            .on_attempt =
+                                [&](int attempt) {
+                                  at.sent = true;
+                                  report(attempt);
+                                }};
+  const auto reply = RunStep(link, clock, request, stop);
+  if (!reply && stop.stop_requested()) return StepResult::kCancelled;
   if (!reply) {
     ShowRed(feedback, Cp1251(step.give_up));
     return Result(step.on_give_up);
@@ -67,10 +83,26 @@ void FillServerPassword(WriteHost& host) {
   host.SetServerPassword(password);
 }
 
+// A write stopped from outside: the link is closed first, then the status line says what was done.
+WriteOutcome Cancelled(Link& link, Feedback& feedback, const Position& at, WriteOutcome outcome) {
+  link.CloseLink();
+  std::string text = "Запись прервана";
+  if (!at.sent) {
+    text += ": в устройство ничего не записано";
+  } else {
+    text += " на шаге " + std::to_string(at.step) + " из " + std::to_string(at.steps) +
+            ": устройство может быть настроено не полностью";
+    text += at.recorded ? "; прибор уже записан в базу" : ", в базу ничего не записано";
+  }
+  ShowRed(feedback, Cp1251(text));
+  outcome.cancelled = true;
+  return outcome;
+}
+
 }  // namespace
 
 WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                                int firmware_version) {
+                                int firmware_version, std::stop_token stop) {
   WriteOutcome outcome;
   if (const auto failure = ValidateForWrite(host.Fields(), firmware_version)) {
     if (failure->kind == ValidationFailure::Kind::kErrorBox) {
@@ -82,6 +114,11 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
     return outcome;
   }
   outcome.validated = true;
+  Position at;
+  for (const WriteStep& step : WriteSteps()) {
+    if (firmware_version >= SinceVersion(step)) ++at.steps;
+  }
+  if (stop.stop_requested()) return Cancelled(link, feedback, at, outcome);
   if (!link.OpenLink()) {
     ShowRed(feedback, Cp1251(OpenFailureText(link.LastOpenStatus(), "Ошибка при открытии USB")));
     return outcome;
@@ -89,6 +126,8 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
 
   for (const WriteStep& step : WriteSteps()) {
     if (firmware_version < SinceVersion(step)) continue;
+    ++at.step;
+    if (stop.stop_requested()) return Cancelled(link, feedback, at, outcome);
     switch (step.before) {
       case Before::kNothing:
         break;
@@ -100,11 +139,18 @@ WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, Wr
           link.CloseLink();
           return outcome;
         }
+        at.recorded = true;
         break;
     }
-    if (RunWriteStep(link, clock, feedback, host, step) == StepResult::kStopped) {
-      link.CloseLink();
-      return outcome;
+    switch (RunWriteStep(link, clock, feedback, host, step, at, stop)) {
+      case StepResult::kAccepted:
+      case StepResult::kWentOn:
+        break;
+      case StepResult::kStopped:
+        link.CloseLink();
+        return outcome;
+      case StepResult::kCancelled:
+        return Cancelled(link, feedback, at, outcome);
     }
   }
   feedback.SetStatusColor(StatusColor::kBlack);

@@ -3,6 +3,8 @@
 // optional ones chosen by the firmware version; the tracker is recorded in the database once its
 // server password has been accepted, and the recording method is sent last.
 
+#include <stop_token>
+
 #include "config/tracker_fields.h"
 #include "device/clock.h"
 #include "device/feedback.h"
@@ -33,9 +35,15 @@ struct WriteOutcome {
   bool validated = false;
   // Every step went through and the success message was shown.
   bool ok = false;
+  // The write was stopped through its stop token: the link is closed and the status line says at
+  // which step, and whether the tracker had been recorded.
+  bool cancelled = false;
 };
 
+// Checks the fields, opens the link, writes, closes it. Status texts, colours and progress go to
+// `feedback`. A stop requested through `stop` ends the write at the next exchange boundary; a
+// write stopped before the tracker is recorded records nothing.
 WriteOutcome WriteConfiguration(Link& link, Clock& clock, Feedback& feedback, WriteHost& host,
-                                int firmware_version);
+                                int firmware_version, std::stop_token stop = {});
 
 }  // namespace pelicon::device

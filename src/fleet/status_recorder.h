@@ -32,6 +32,9 @@ class StatusRecorder final : public device::Feedback {
     last_words_ = text;
     if (forward_) forward_->ErrorBox(text);
   }
+  void SetProgress(const device::Progress& progress) override {
+    if (forward_) forward_->SetProgress(progress);
+  }
 
  private:
   device::Feedback* forward_;

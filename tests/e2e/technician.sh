@@ -8,7 +8,10 @@
 # (xdotool) at its fixed coordinates.
 #
 #   1. A settings file beside a copy of the program names a database file that does not exist yet.
-#      Pelicon starts; a set-up tracker (firmware 3.6) is plugged in and is read.
+#      Pelicon starts; a tracker that never answers is plugged in: while it is read the window
+#      shows "Отмена" and the progress in the status line, and a click on "Отмена" stops the read
+#      (the tracker is asked nothing more, the status line turns red). It is pulled out; a set-up
+#      tracker (firmware 3.6) is plugged in and is read.
 #   2. A PIN and a server password are typed, "Установить" is pressed and the save dialog that the
 #      first save of a new database opens is answered: the tracker receives the commands of a
 #      version 3.6 write, byte for byte, and the database and server-password files hold its record.
@@ -41,12 +44,14 @@ readonly tab_server=(70 61)      # "Настройки сервера", second r
 readonly tab_device=(214 61)     # "Настройки устройства", second row, right
 readonly pin_field=(241 125)     # PIN, on the GSM/GPRS page
 readonly password_field=(143 203) # Edit6, the server password, on the server page
-readonly write_button=(144 392)  # Button5 "Установить" at 8,380 273x25
+readonly write_button=(192 392)  # Button5 "Установить" at 104,380 177x25
+readonly cancel_button=(52 392)  # ButtonCancel "Отмена" at 8,380 273x25, while an operation runs
 readonly status_area="281x49+8+504"  # CommandInfo
 readonly serial_area="65x25+210+5"   # SerNum
 readonly tabs_area="287x57+2+32"     # the three rows of tab buttons
 
-# The trackers.
+# The trackers: one that never answers, one set up, one never set up.
+readonly serial0=00730
 readonly serial1=00731
 readonly serial2=00732
 readonly version=RIZE-3.6g
@@ -154,6 +159,7 @@ current_step="setup"
 xvfb_pid=""
 wm_pid=""
 app_pid=""
+sim0_pid=""
 sim1_pid=""
 sim2_pid=""
 app_exit=""
@@ -192,7 +198,7 @@ show_file() {
 
 keep_artifacts() {
   local file
-  for file in pelicon.log sim1.log sim1.out sim2.log sim2.out openbox.log xvfb.log; do
+  for file in pelicon.log sim0.log sim0.out sim1.log sim1.out sim2.log sim2.out openbox.log xvfb.log; do
     [ -f "$work/$file" ] && cp "$work/$file" "$artifacts/"
   done
   [ -f "$ini" ] && cp "$ini" "$artifacts/pelicon.ini"
@@ -205,6 +211,7 @@ cleanup() {
   local status=$?
   trap - EXIT INT TERM
   stop_process "$app_pid"
+  stop_process "$sim0_pid"
   stop_process "$sim1_pid"
   stop_process "$sim2_pid"
   stop_process "$wm_pid"
@@ -270,6 +277,8 @@ xdo() { timeout 10 xdotool "$@"; }
 # --- Conditions -----------------------------------------------------------------------------------
 
 log_has_line() { [ -f "$1" ] && grep -qxF -- "$2" "$1"; }
+log_line_count() { if [ -f "$1" ]; then grep -cxF -- "$2" "$1"; else echo 0; fi; }
+log_has_lines() { [ "$(log_line_count "$1" "$2")" -ge "$3" ]; }
 file_has_number_line() { [ -s "$1" ] && grep -qx '[0-9][0-9]*' "$1"; }
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -368,13 +377,12 @@ status_is_red() {
 # Waits until the window shows a state for which `predicate` holds and which stays the same over
 # three screenshots in a row, then keeps it as the artefact NAME.png.
 #
-# The window is not drawn while a device operation runs, so what it shows while the simulator is
-# still answering may be from before. Where an outcome is awaited, a tab button is clicked once the
-# simulator has had the operation's last command: the click is taken only after the operation has
-# ended, so a screenshot that shows the other page also shows the operation's outcome.
+# Where an outcome is awaited, a tab button is clicked once the simulator has had the operation's
+# last command, and the state awaited includes the outcome's status line.
 settled_count=0
 settled_previous=""
 settled_predicate=""
+settled_needed=3  # screenshots in a row; 1 for a state that changes all the time
 window_settled() {
   take_shot || return 1
   if ! "$settled_predicate"; then
@@ -388,7 +396,7 @@ window_settled() {
     settled_count=1
     settled_previous=$state
   fi
-  [ "$settled_count" -ge 3 ]
+  [ "$settled_count" -ge "$settled_needed" ]
 }
 wait_for_window_state() {
   local name=$1 description=$2
@@ -502,6 +510,35 @@ started() { true; }
 wait_for_window_state 1-started "its state at start-up (\"Создан новый файл\")" started
 status_start=$shot_status
 serial_start=$shot_serial
+
+step "1. plug in a tracker $serial0 that never answers: its read runs and shows its progress"
+"$sim_bin" --serial "$serial0" --version "$version" --filled --fault 'FL_READ_VERSION=silence:always' \
+  --log "$work/sim0.log" >"$work/sim0.out" 2>&1 &
+sim0_pid=$!
+wait_until "$step_deadline" "the tracker $serial0 to be asked for its version twice" \
+  log_has_lines "$work/sim0.log" 'FL_READ_VERSION$' 2
+silent_reading() { [ "$shot_serial" != "$serial_start" ]; }
+# The progress in the status line changes with every attempt: one screenshot is enough.
+settled_needed=1
+wait_for_window_state 1-silent-reading "the serial number $serial0 while its read runs" silent_reading
+settled_needed=3
+serial_silent=$shot_serial
+
+step "1. click \"Отмена\": the read stops, the tracker is asked nothing more, the status line is red"
+activate "$main_window"
+click "${cancel_button[@]}"
+cancelled_shown() { [ "$shot_serial" = "$serial_silent" ] && status_is_red; }
+wait_for_window_state 1-cancelled "the red message of the cancelled read" cancelled_shown
+asked=$(log_line_count "$work/sim0.log" 'FL_READ_VERSION$')
+sleep 1.5  # a read that went on would ask again within 0.6 s
+[ "$(log_line_count "$work/sim0.log" 'FL_READ_VERSION$')" = "$asked" ] ||
+  fail "The tracker $serial0 was asked again after \"Отмена\" ($asked requests before)"
+kill -TERM "$sim0_pid"
+wait_until "$step_deadline" "the simulator of $serial0 to end" not_alive "$sim0_pid"
+wait "$sim0_pid"
+sim0_pid=""
+silent_gone() { [ "$shot_serial" != "$serial_silent" ]; }
+wait_for_window_state 1-silent-gone "that the tracker $serial0 is gone" silent_gone
 
 step "1. plug in a set-up tracker $serial1 (firmware 3.6): it is detected and read"
 "$sim_bin" --serial "$serial1" --version "$version" --filled --log "$work/sim1.log" \

@@ -19,8 +19,10 @@ inline void ExpectCaptionFits(QWidget* widget) {
     if (label->wordWrap()) {
       EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
     } else {
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room.width()) << name;
-      EXPECT_LE(label->fontMetrics().height(), label->height()) << name;
+      // Line by line, when the text has line breaks.
+      const QSize text = label->fontMetrics().size(0, label->text());
+      EXPECT_LE(text.width(), room.width()) << name;
+      EXPECT_LE(text.height(), label->height()) << name;
     }
   } else if (auto* check = qobject_cast<QCheckBox*>(widget); check && !check->text().isEmpty()) {
     EXPECT_LE(check->sizeHint().width(), check->width()) << name;

@@ -37,11 +37,16 @@ class DeviceWindowTest : public FormFixture {
     dialogs.open_answers.push_back(folder.filePath(name));
     ShowAndSettle();
   }
+  // The device-change message; detection runs on the device worker, and this waits for it.
   void ChangeDevices() {
     form->PostDeviceChange();
     QCoreApplication::processEvents();
+    WaitForDevice();
   }
-  void ClickWrite() { QTest::mouseClick(form->Button5, Qt::LeftButton); }
+  void ClickWrite() {
+    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    WaitForDevice();
+  }
 };
 
 TEST_F(DeviceWindowTest, ATrackerPresentAtStartIsDetectedAndReadIntoTheWindow) {
@@ -200,8 +205,12 @@ TEST_F(DeviceWindowTest, ADeviceChangeDuringTheWritesSaveDialogWaitsForTheWrite)
   pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
   ShowAndSettle();
   pelicon::sim::TrackerModel& second = bus.Plug({"00107", "Quorvanta", "RIZE-3.6g", true});
-  // While the save dialog is open the system reports the second tracker.
-  dialogs.on_save = [this] { ChangeDevices(); };
+  // While the save dialog is open the system reports the second tracker. (The write waits for the
+  // dialog: nothing here may wait for the write.)
+  dialogs.on_save = [this] {
+    form->PostDeviceChange();
+    QCoreApplication::processEvents();
+  };
   dialogs.save_answers.push_back(folder.filePath(QStringLiteral("cars.qvt")));
   tracker.ClearReceived();
   ClickWrite();
@@ -209,6 +218,7 @@ TEST_F(DeviceWindowTest, ADeviceChangeDuringTheWritesSaveDialogWaitsForTheWrite)
   EXPECT_TRUE(second.received().empty());
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно записаны в устройство"));
   QCoreApplication::processEvents();  // the change waits its turn and is handled after the write
+  WaitForDevice();
   EXPECT_FALSE(second.received().empty());
   EXPECT_EQ(form->SerNum->text(), QStringLiteral("00107"));
 }

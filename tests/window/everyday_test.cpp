@@ -151,6 +151,7 @@ class TrackerState : public FormFixture {
   void ChangeDevices() {
     form->PostDeviceChange();
     QCoreApplication::processEvents();
+    WaitForDevice();
   }
 };
 

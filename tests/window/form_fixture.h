@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -90,8 +92,8 @@ class FormFixture : public ::testing::Test {
 
   void MakeForm() {
     pelicon::app::FormServices services;
-    services.bus = &bus;
-    services.clock = &clock;
+    services.bus = form_bus;
+    services.clock = form_clock;
     services.dialogs = &dialogs;
     services.desktop = &desktop;
     services.ini_file_name =
@@ -100,12 +102,32 @@ class FormFixture : public ::testing::Test {
     form = std::make_unique<TPeliconForm>(services);
   }
 
-  // Shows the window and lets the posted start-up messages run.
+  // Shows the window and lets the posted start-up messages run, detection included.
   void ShowAndSettle() {
     form->show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    WaitForDevice();
   }
+
+  // Lets the window's thread take what the device worker posts until no device operation runs.
+  // Each turn waits for the next event (the worker's posts wake it); what the end of the operation
+  // posts in turn (a deferred device change, a deferred close) is left for the test to let run.
+  // Fails the test, rather than hang it, when the operation has not ended after a minute.
+  static void WaitForDevice(TPeliconForm& window) {
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake_up;  // so that a turn ends also when nothing comes
+    wake_up.start(1000);
+    while (window.DeviceBusy()) {
+      if (waited.elapsed() > 60000) {
+        ADD_FAILURE() << "the device operation did not end";
+        return;
+      }
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  }
+  void WaitForDevice() { WaitForDevice(*form); }
 
   QTemporaryDir folder;
   // The settings file (empty: pelicon.ini in the folder) and its copy (empty: none) of the windows
@@ -114,6 +136,9 @@ class FormFixture : public ::testing::Test {
   QString ini_copy_file_name;
   pelicon::sim::SimBus bus;
   pelicon::device::VirtualClock clock;
+  // The bus and the clock of the windows MakeForm makes.
+  pelicon::device::FtdiBus* form_bus = &bus;
+  pelicon::device::Clock* form_clock = &clock;
   ScriptedDialogs dialogs;
   RecordingDesktop desktop;
   std::unique_ptr<TPeliconForm> form;

@@ -13,36 +13,22 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <map>
 #include <string>
 
 #include "app/field_guards.h"
 #include "app/page_control.h"
+#include "sim/faults.h"
 #include "window/caption_fits.h"
-#include "window/form_fixture.h"
+#include "window/device_work_fixture.h"
 
 namespace {
 
 constexpr int kNoLimit = 32767;  // QLineEdit's own maximum
 
 // kCombo: a drop-down list that also takes typing; kPick: one that only picks from its entries.
-enum class Kind {
-  kLabel,
-  kPanel,
-  kButton,
-  kEdit,
-  kCombo,
-  kPick,
-  kCheck,
-  kRadio,
-  kGroup,
-  kList,
-  kPage,
-  kPages
-};
+enum class Kind { kLabel, kPanel, kButton, kEdit, kCombo, kPick, kCheck, kRadio, kGroup, kList, kPage, kPages };
 
 struct Control {
   const char* name;
@@ -58,7 +44,9 @@ const Control kControls[] = {
     {"Label24", Kind::kLabel, "Серийный номер прибора"},
     {"SerNum", Kind::kPanel, "-----"},
     {"PageControl1", Kind::kPages, ""},
+    {"Button1", Kind::kButton, "&Считать"},
     {"Button5", Kind::kButton, "&Установить"},
+    {"ButtonCancel", Kind::kButton, "Отм&ена"},
     {"Label2", Kind::kLabel, "Файл с настройками:"},
     {"DbFileName", Kind::kLabel, "..."},
     {"ButtonTog", Kind::kButton, ">>"},
@@ -92,10 +80,8 @@ const Control kControls[] = {
     {"PasswordLabel", Kind::kLabel, "Пароль (Password)"},
     {"Password", Kind::kEdit, "", 30},
     {"Label15", Kind::kLabel,
-     "Настройки GPRS и USSD можно выбирать из уже предустановленных путём выбора поля "
-     "\"Оператор\""},
-    {"Label16", Kind::kLabel,
-     "Внимание! Неправильно введённый PIN - код приведёт к блокировке сим-карты!"},
+     "Настройки GPRS и USSD можно выбирать из уже предустановленных путём выбора поля \"Оператор\""},
+    {"Label16", Kind::kLabel, "Внимание! Неправильно введённый PIN - код приведёт к блокировке сим-карты!"},
     // Tab 2.
     {"TabSheet2", Kind::kPage, "Настройки входов"},
     {"Panel1", Kind::kPanel, ""},
@@ -142,12 +128,10 @@ const Control kControls[] = {
     {"portLabel", Kind::kLabel, "Порт"},
     {"port", Kind::kEdit, "2225"},
     {"Label23", Kind::kLabel,
-     "Необходимо ввести IP-адрес и порт того сервера, на который будут передаваться данные о "
-     "маршруте "
+     "Необходимо ввести IP-адрес и порт того сервера, на который будут передаваться данные о маршруте "
      "транспортного средства."},
     {"Label25", Kind::kLabel,
-     "Пароль необходим для защиты данных на сервере: не зная его, диспетчерская программа не "
-     "сможет "
+     "Пароль необходим для защиты данных на сервере: не зная его, диспетчерская программа не сможет "
      "забирать данные с сервера. Пароль должен состоять из не более 8 печатных символов. "},
     {"Label18", Kind::kLabel,
      "Этот же пароль необходим для управления устройством с помощью команд, передаваемых по SMS."},
@@ -161,22 +145,18 @@ const Control kControls[] = {
     {"Label1", Kind::kLabel, "Период отсылки данных по GPRS (сек):"},
     {"Edit2", Kind::kEdit, "", 5},
     {"Label20", Kind::kLabel,
-     "При способе записи \"по времени\" запись в память прибора производится через равные "
-     "промежутки "
+     "При способе записи \"по времени\" запись в память прибора производится через равные промежутки "
      "времени независимо от состояния входов и характера движения."},
     {"Label21", Kind::kLabel,
-     "При адаптивном свособе записи прибор анализирует характер движения, состояния входов и  "
-     "принимает "
+     "При адаптивном свособе записи прибор анализирует характер движения, состояния входов и  принимает "
      "решение, делать запись в память или нет. Таким образом экономится передаваемая информация."},
     {"LabelNDIST", Kind::kLabel,
-     "Период записи - интервал времени, с которым в память прибора будут добавляться записи о "
-     "текущем "
+     "Период записи - интервал времени, с которым в память прибора будут добавляться записи о текущем "
      "местоположении"},
     // Tab 5.
     {"TabSheet5", Kind::kPage, "Дополнительно"},
     {"Panel5", Kind::kPanel, ""},
-    {"Label28", Kind::kLabel,
-     "Отсылать информацию о разряде аккумулятора на телефон с помощью SMS"},
+    {"Label28", Kind::kLabel, "Отсылать информацию о разряде аккумулятора на телефон с помощью SMS"},
     {"Label31", Kind::kLabel, "Тел."},
     {"AkkNumber", Kind::kEdit, ""},
     {"Label29", Kind::kLabel,
@@ -189,8 +169,7 @@ const Control kControls[] = {
     {"TabSheet6", Kind::kPage, "Голосовая связь"},
     {"Panel8", Kind::kPanel, ""},
     {"Label35", Kind::kLabel,
-     "При входящем звонке с данных телефонных номеров прибор \"берёт трубку\" - отвечает на "
-     "входящий "
+     "При входящем звонке с данных телефонных номеров прибор \"берёт трубку\" - отвечает на входящий "
      "звонок."},
     {"Label36", Kind::kLabel, "Тел."},
     {"TelUp1", Kind::kEdit, ""},
@@ -319,24 +298,19 @@ struct Rect {
   QRect rect;
 };
 
-// The places of the controls around the tabs, in the window's client area.
+// The places of the controls around the tabs, in the window's client area. The read and write
+// buttons share the row under the tabs; while a device operation runs, "Отмена" takes their place.
 const Rect kRects[] = {
-    {"SerNum", {210, 5, 65, 25}},
-    {"PageControl1", {2, 32, 287, 345}},
-    {"Button5", {8, 380, 273, 25}},
+    {"SerNum", {210, 5, 65, 25}},          {"PageControl1", {2, 32, 287, 345}},
+    {"Button1", {8, 380, 89, 25}},         {"Button5", {104, 380, 177, 25}},
+    {"ButtonCancel", {8, 380, 273, 25}},
     {"Label2", {8, 414, 137, 17}},
-    {"DbFileName", {152, 416, 105, 15}},
-    {"ButtonTog", {264, 408, 25, 25}},
-    {"Open", {8, 440, 89, 25}},
-    {"OpenLast", {104, 440, 185, 25}},
-    {"SaveAs", {8, 472, 97, 25}},
-    {"Save", {112, 472, 177, 25}},
-    {"CommandInfo", {8, 504, 281, 45}},
-    {"List", {296, 8, 497, 481}},
-    {"FullFileName", {296, 496, 497, 17}},
-    {"Label22", {296, 522, 273, 33}},
-    {"SerNumPanel", {576, 520, 97, 33}},
-    {"Delete", {680, 520, 113, 33}},
+    {"DbFileName", {152, 416, 105, 15}},   {"ButtonTog", {264, 408, 25, 25}},
+    {"Open", {8, 440, 89, 25}},            {"OpenLast", {104, 440, 185, 25}},
+    {"SaveAs", {8, 472, 97, 25}},          {"Save", {112, 472, 177, 25}},
+    {"CommandInfo", {8, 504, 281, 45}},    {"List", {296, 8, 497, 481}},
+    {"FullFileName", {296, 496, 497, 17}}, {"Label22", {296, 522, 273, 33}},
+    {"SerNumPanel", {576, 520, 97, 33}},   {"Delete", {680, 520, 113, 33}},
 };
 
 TEST_F(FormFixture, ControlsAroundTheTabsTakeTheirPlaces) {
@@ -377,6 +351,8 @@ constexpr auto kEditText = QPalette::Text;
 const Look kLooks[] = {
     {"Label24", 13, false, kLabelText, kRed},     {"SerNum", 16, true, kLabelText, kRed},
     {"Button5", 19, true, QPalette::ButtonText, kRed},
+    {"Button1", 15, false, QPalette::ButtonText, {}},
+    {"ButtonCancel", 15, true, QPalette::ButtonText, {}},
     {"Label2", 13, false, kLabelText, {}},        {"DbFileName", 11, false, kLabelText, {}},
     {"CommandInfo", 21, false, kLabelText, {}},   {"Label22", 20, false, kLabelText, {}},
     {"SerNumPanel", 21, false, kLabelText, {}},   {"Delete", 19, false, QPalette::ButtonText, {}},
@@ -480,16 +456,16 @@ TEST_F(FormFixture, TabsAreButtonsInRowsOverThePages) {
   }
 }
 
-TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
-  ShowAndSettle();
-  form->ButtonTogClick();  // every control inside the client area
+// Every control of `form` lies inside its parent with its caption fitting, and no two shown side by
+// side cover one another (a control hidden to give its place to another is left out).
+void ExpectNothingClippedAndNothingOverlapping(TPeliconForm& form) {
   // The controls of the form, not the parts Qt builds them from.
   const auto ours = [](QWidget* widget) {
     QWidget* parent = widget->parentWidget();
     return !widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_")) &&
            !widget->isWindow() && !qobject_cast<QComboBox*>(parent) && !qobject_cast<QListView*>(parent);
   };
-  for (QWidget* widget : form->findChildren<QWidget*>()) {
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
     if (!ours(widget)) continue;
     QWidget* parent = widget->parentWidget();
     EXPECT_TRUE(parent->rect().contains(widget->geometry()))
@@ -498,8 +474,8 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
   }
 
   // Siblings do not cover one another.
-  QList<QWidget*> parents = form->findChildren<QWidget*>();
-  parents.push_front(form.get());
+  QList<QWidget*> parents = form.findChildren<QWidget*>();
+  parents.push_front(&form);
   for (QWidget* parent : parents) {
     // The pages share one place; the page control's own test looks after its buttons.
     if (qobject_cast<pelicon::app::PageControl*>(parent)) continue;
@@ -508,7 +484,7 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
       for (qsizetype j = 0; j < i; ++j) {
         QWidget* a = children[i];
         QWidget* b = children[j];
-        if (!ours(a) || !ours(b)) continue;
+        if (!ours(a) || !ours(b) || a->isHidden() || b->isHidden()) continue;
         const QRect common = a->geometry() & b->geometry();
         if (common.isEmpty()) continue;
         ADD_FAILURE() << a->objectName().toStdString() << " covers "
@@ -516,6 +492,39 @@ TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
       }
     }
   }
+}
+
+TEST_F(FormFixture, NothingIsClippedAndNothingOverlaps) {
+  ShowAndSettle();
+  form->ButtonTogClick();  // every control inside the client area
+  ExpectNothingClippedAndNothingOverlapping(*form);
+  EXPECT_TRUE(form->ButtonCancel->isHidden());
+}
+
+// While a write waits on the last attempt of a step with a two-digit number, "Отмена" stands where
+// the read and write buttons were, and the status line holds the step's message and the longest
+// progress.
+TEST_F(DeviceWorkFixture, WhileAnOperationRunsNothingIsClippedAndNothingOverlaps) {
+  pelicon::sim::TrackerModel& tracker = bus.Plug({"00042", "Quorvanta", "RIZE-3.6g", true});
+  ShowAndSettle();
+  form->ButtonTogClick();
+  tracker.InjectFault("FL_SET_COUNT_R", pelicon::sim::Fault::Silence(), pelicon::sim::kAlways);
+  gated.gate.Close();
+  QTest::mouseClick(form->Button5, Qt::LeftButton);
+  gated.gate.Pass(9);
+  RunUntilWaiting(gated.gate);
+  EXPECT_EQ(form->CommandInfo->Progress(),
+            QStringLiteral("Запись: шаг 17 из 19, попытка 10 из 10"));
+  // The step's message and the progress both fit in the status line.
+  const auto fit = form->CommandInfo->FitText();
+  EXPECT_LE(fit.lines * fit.line_spacing, form->CommandInfo->contentsRect().height());
+  EXPECT_GE(fit.pixel_size, 9);
+  EXPECT_TRUE(form->Button1->isHidden());
+  EXPECT_TRUE(form->Button5->isHidden());
+  EXPECT_FALSE(form->ButtonCancel->isHidden());
+  ExpectNothingClippedAndNothingOverlapping(*form);
+  form->ButtonCancel->click();
+  WaitForDevice();
 }
 
 TEST_F(FormFixture, ModeGridHasOneRadioGroupPerInput) {

@@ -40,6 +40,12 @@ TEST_F(FormFixture, TheStatusLineShowsLongMessagesWhole) {
   status->setText(QStringLiteral("Файл cars.qvt открыт"));
   EXPECT_EQ(status->FitText().pixel_size, 21);
   EXPECT_EQ(status->FitText().lines, 1);
+  // A device operation's progress is a line of its own under the message, not part of its text.
+  status->SetProgress(QStringLiteral("Чтение: шаг 2"));
+  EXPECT_EQ(status->FitText().lines, 2);
+  EXPECT_EQ(status->text(), QStringLiteral("Файл cars.qvt открыт"));
+  status->SetProgress({});
+  EXPECT_EQ(status->FitText().lines, 1);
 }
 
 }  // namespace
