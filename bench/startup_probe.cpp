@@ -9,6 +9,8 @@
 
 #include "app/Main.h"
 #include "app/app_setup.h"
+#include "app/ini_location.h"
+#include "app/language.h"
 #include "startup_mark.h"
 
 namespace {
@@ -29,6 +31,9 @@ int main(int argc, char* argv[]) {
   pelicon::app::PeliconApplication application(argc, argv);
   pelicon::bench::MarkStage("application");
   pelicon::app::SetUpApplication(application);
+  const pelicon::app::Translations translations(pelicon::app::ChosenLanguage(
+      pelicon::app::PeliconApplication::arguments(),
+      pelicon::app::IniFileToRead(pelicon::app::DefaultIniLocations())));
   pelicon::bench::MarkStage("set-up");
   pelicon::app::CreateMainWindow();
   pelicon::bench::MarkStage("window");

@@ -13,6 +13,8 @@
 
 #include "app/form_look.h"
 #include "app/ini_location.h"
+#include "app/keyboard.h"
+#include "app/language.h"
 #include "app/qt_text.h"
 #include "database/device_list.h"
 #include "device/clock.h"
@@ -57,7 +59,8 @@ bool TPeliconForm::SetUpServices(pelicon::app::FormServices& services) {
 
 TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
     : QWidget(parent), services_ready_(SetUpServices(services)), link(*bus_) {
-  // 1. The controls of the form.
+  // 1. The controls of the form, in the window's own colours.
+  setPalette(pelicon::app::FormPalette());
   {
     const pelicon::app::FormLookWhileBuilding look(this);
     setupUi(this);
@@ -66,6 +69,7 @@ TPeliconForm::TPeliconForm(pelicon::app::FormServices services, QWidget* parent)
   WireDatabaseControls();
   WireDeviceControls();
   WireFleetControls();
+  pelicon::app::SetUpKeyboard(this, PageControl1);
   // 2. The text members start empty (they are declared so). 3. The settings file.
   const pelicon::app::IniLocations ini =
       services.ini_file_name.isEmpty()
@@ -131,8 +135,7 @@ void TPeliconForm::closeEvent(QCloseEvent* event) {
   if (DeviceBusy()) {
     event->ignore();
     if (close_after_device_work_ ||
-        !dialogs_->Question(QStringLiteral(
-            "Идёт обмен с устройством. Прервать его и закрыть окно?"))) {
+        !dialogs_->Question(tr("Идёт обмен с устройством. Прервать его и закрыть окно?"))) {
       return;
     }
     if (DeviceBusy()) {
@@ -152,7 +155,7 @@ void TPeliconForm::closeEvent(QCloseEvent* event) {
 }
 
 void TPeliconForm::SetStatus(const pelicon::text::Cp1251String& text) {
-  CommandInfo->setText(pelicon::app::FromCp1251(text));
+  CommandInfo->setText(pelicon::app::LibraryText(pelicon::app::FromCp1251(text)));
   // A note belongs to the operation that added it.
   CommandInfo->SetNote({}, {});
 }
@@ -173,5 +176,5 @@ void TPeliconForm::SetStatusPointSize(int points) {
 void TPeliconForm::Tone(std::uint32_t hz, std::uint32_t ms) { desktop_->Tone(hz, ms); }
 
 void TPeliconForm::ErrorBox(const pelicon::text::Cp1251String& text) {
-  dialogs_->ErrorBox(pelicon::app::FromCp1251(text));
+  dialogs_->ErrorBox(pelicon::app::LibraryText(pelicon::app::FromCp1251(text)));
 }

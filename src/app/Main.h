@@ -76,6 +76,11 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   QString IniCopyFileName;
   // major * 10 + minor of the firmware of the last tracker read.
   std::int32_t FirmwareVersion = 0;
+  // That firmware as the tracker names it ("RIZE-3.6g"); empty before the first read.
+  QString FirmwareName;
+  // Serial number of the tracker the fields were last read from or written to; 0 when they hold
+  // no tracker's values (the settings file's, or typed).
+  std::int32_t FieldsSerial = 0;
   // Serial number of the tracker last taken up by detection; 0 when none is attached.
   std::int32_t LastSerial = 0;
   // Serial number of the record selected in the database list; 0 when none.
@@ -113,6 +118,13 @@ class TPeliconForm : public QWidget, public Ui::TPeliconForm, private pelicon::d
   struct ReadsOfJob;
   // Enables the controls the firmware version supports.
   void ApplyVersionGates();
+  // SerNum's tooltip: the attached tracker's firmware, or whose values the fields hold when none
+  // is attached.
+  void ShowTrackerState();
+  // Why Button5 is disabled, as its tooltip and the status line say it.
+  QString WriteBlockedReason() const;
+  // Button5's tooltip, from its state.
+  void ShowWriteState();
   // Adds or replaces the tracker's record and refreshes the list. False when the serial-number
   // text is not an integer.
   bool StoreDeviceRecord(

@@ -8,8 +8,11 @@
 
 #include "app/Main.h"
 #include "app/database_list_view.h"
+#include "app/elided_caption.h"
 #include "app/file_names.h"
+#include "app/language.h"
 #include "app/qt_text.h"
+#include "device/write_validation.h"
 #include "database/device_list.h"
 #include "database/display_lines.h"
 #include "database/file_stamp.h"
@@ -45,7 +48,7 @@ void SelectIndex(QListView& list, int index) {
 
 // Why a tracker is not in the database.
 QString FullListRefusal(const QString& serial) {
-  return QStringLiteral("База заполнена (%1 записи): прибор %2 не записан в базу")
+  return TPeliconForm::tr("База заполнена (%1 записи): прибор %2 не записан в базу")
       .arg(db::DeviceList::kCapacity)
       .arg(serial);
 }
@@ -57,7 +60,10 @@ void AdoptDatabaseName(TPeliconForm& form, const QString& chosen) {
 }
 
 // The Save button names the file a save writes.
-void ShowSaveCaption(TPeliconForm& form) { form.Save->setText(form.DbName.SaveCaption()); }
+void ShowSaveCaption(TPeliconForm& form) {
+  pelicon::app::SetElidedCaption(form.Save, pelicon::app::DatabaseName::SavePrefix(),
+                                 form.DbName.Caption(), form.DbName.FullPathTooltip());
+}
 
 enum class SaveChoice {
   kCancelled,        // the current name stays and is written
@@ -102,16 +108,16 @@ db::LoadCode LoadCurrentDatabase(TPeliconForm& form) {
     form.DbStamp = result.stamp;
     form.ShowClick();
   } else {
-    form.CommandInfo->setText(FromCp1251(result.message));
+    form.CommandInfo->setText(pelicon::app::LibraryText(FromCp1251(result.message)));
   }
   return result.code;
 }
 
 // The loaded file is the database now.
 void ReportOpened(TPeliconForm& form) {
-  QString message = QStringLiteral("Файл ") + form.DbName.Caption() + QStringLiteral(" открыт");
+  QString message = TPeliconForm::tr("Файл %1 открыт").arg(form.DbName.Caption());
   if (form.DbUnreadLines > 0) {
-    message += QStringLiteral(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
+    message += TPeliconForm::tr(". Нераспознанных строк: %1").arg(form.DbUnreadLines);
   }
   form.CommandInfo->setText(message);
   ShowSaveCaption(form);
@@ -121,7 +127,7 @@ void ReportOpened(TPeliconForm& form) {
 // starts under its name and reaches the disk with the next save.
 void StartNewDatabase(TPeliconForm& form) {
   ShowSaveCaption(form);
-  form.CommandInfo->setText(QStringLiteral("Создан новый файл"));
+  form.CommandInfo->setText(TPeliconForm::tr("Создан новый файл"));
   form.DeviceList->ClearDeviceList();
   form.DbStamp = db::ReadFileStamp(FilesystemPath(form.DbName.LastDbPath()));
   form.ShowClick();
@@ -132,8 +138,8 @@ void StartNewDatabase(TPeliconForm& form) {
 bool MayLoseUnreadLines(TPeliconForm& form) {
   if (form.DbUnreadLines <= 0) return true;
   if (!form.dialogs().Question(
-          QStringLiteral("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в этот "
-                         "файл они будут потеряны. Сохранить базу в файл %1?")
+          TPeliconForm::tr("Файл %1 содержит нераспознанные строки (%2). При сохранении базы в "
+                           "этот файл они будут потеряны. Сохранить базу в файл %1?")
               .arg(form.DbName.FileName())
               .arg(form.DbUnreadLines))) {
     return false;
@@ -150,15 +156,15 @@ QString SaveFailure(const TPeliconForm& form, db::SaveCode code) {
     case db::SaveCode::kSaved:
       return {};
     case db::SaveCode::kNoFileChosen:
-      return QStringLiteral("файл базы не выбран");
+      return TPeliconForm::tr("файл базы не выбран");
     case db::SaveCode::kDatabaseNotWritten:
-      return path.isEmpty() ? QStringLiteral("файл базы не открыт")
-                            : QStringLiteral("не удалось записать файл %1").arg(path);
+      return path.isEmpty() ? TPeliconForm::tr("файл базы не открыт")
+                            : TPeliconForm::tr("не удалось записать файл %1").arg(path);
     case db::SaveCode::kServerPasswordNotWritten:
-      return QStringLiteral("не удалось записать файл %1")
+      return TPeliconForm::tr("не удалось записать файл %1")
           .arg(QString::fromStdU16String(db::ServerPasswordPath(FilesystemPath(path)).u16string()));
     case db::SaveCode::kChangedUnreadable:
-      return QStringLiteral("файл %1 изменён другой программой и не читается как база").arg(name);
+      return TPeliconForm::tr("файл %1 изменён другой программой и не читается как база").arg(name);
   }
   return {};
 }
@@ -171,17 +177,17 @@ QString WriteCurrentDatabase(TPeliconForm& form) {
   QString message, failure;
   const QString name = form.DbName.FileName();
   if (form.DbNotADatabase) {
-    message = QStringLiteral("Файл ") + name +
-              QStringLiteral(
-                  " не является базой Pelicon, он не перезаписан. Выберите другой файл "
-                  "командой «Сохранить как...»");
-    failure = QStringLiteral("файл %1 не является базой Pelicon").arg(name);
+    message = TPeliconForm::tr(
+                  "Файл %1 не является базой Pelicon, он не перезаписан. Выберите другой файл "
+                  "командой «Сохранить как...»")
+                  .arg(name);
+    failure = TPeliconForm::tr("файл %1 не является базой Pelicon").arg(name);
   } else if (!MayLoseUnreadLines(form)) {
-    message = QStringLiteral("Файл ") + name +
-              QStringLiteral(
-                  " не перезаписан: в нём есть нераспознанные строки. Выберите другой файл "
-                  "командой «Сохранить как...»");
-    failure = QStringLiteral("файл %1 содержит нераспознанные строки").arg(name);
+    message = TPeliconForm::tr(
+                  "Файл %1 не перезаписан: в нём есть нераспознанные строки. Выберите другой "
+                  "файл командой «Сохранить как...»")
+                  .arg(name);
+    failure = TPeliconForm::tr("файл %1 содержит нераспознанные строки").arg(name);
   } else {
     // While the remembered file has not loaded, no file has been chosen to write (the empty
     // name tells the save so).
@@ -190,14 +196,15 @@ QString WriteCurrentDatabase(TPeliconForm& form) {
         db::SaveDatabaseMerging(*form.DeviceList, FilesystemPath(form.DbName.LastDbPath()),
                                 ToCp1251(shown_name), form.DbStamp);
     message = result.code == db::SaveCode::kSaved
-                  ? QStringLiteral("Файл ") + shown_name + QStringLiteral(" успешно сохранён")
-                  : FromCp1251(result.message);
+                  ? TPeliconForm::tr("Файл %1 успешно сохранён").arg(shown_name)
+                  : pelicon::app::LibraryText(FromCp1251(result.message));
     failure = SaveFailure(form, result.code);
     if (result.merged) {
       // The list now holds what the other program wrote, too.
       form.ShowClick();
       if (result.code == db::SaveCode::kSaved) {
-        message += QStringLiteral(" вместе с изменениями, которые внесла в него другая программа");
+        message +=
+            TPeliconForm::tr(" вместе с изменениями, которые внесла в него другая программа");
       }
     }
     for (const std::int32_t serial : result.left_out) {
@@ -238,7 +245,9 @@ void TPeliconForm::WireDatabaseControls() {
 }
 
 bool TPeliconForm::ChooseDatabaseToOpen() {
-  const std::optional<QString> chosen = dialogs().ChooseOpenFile(OpenDialogName);
+  // Until a name has been confirmed in it, the dialog starts in the user's documents folder.
+  const QString start = OpenDialogName.isEmpty() ? pelicon::app::DocumentsFolder() : OpenDialogName;
+  const std::optional<QString> chosen = dialogs().ChooseOpenFile(start);
   if (!chosen || chosen->isEmpty()) return false;
   OpenDialogName = *chosen;
   AdoptDatabaseName(*this, *chosen);
@@ -271,9 +280,12 @@ void TPeliconForm::RememberDatabase(const QString& path) {
 }
 
 void TPeliconForm::ShowDatabaseName() {
-  DbFileName->setText(DbName.Caption());
-  OpenLast->setText(DbName.OpenLastCaption());
-  FullFileName->setText(DbName.FullPathCaption());
+  using pelicon::app::SetElidedCaption;
+  const QString shown = DbName.FullPathTooltip();
+  SetElidedCaption(DbFileName, QString(), DbName.Caption(), shown);
+  SetElidedCaption(OpenLast, pelicon::app::DatabaseName::OpenLastPrefix(), DbName.OpenLastName(),
+                   DbName.LastDbPath());
+  SetElidedCaption(FullFileName, QString(), DbName.FullPathCaption(), shown);
   ShowJournalName();
 }
 
@@ -310,7 +322,7 @@ QString TPeliconForm::SaveClick() {
 bool TPeliconForm::MayDiscardChanges() {
   if (!DeviceList->HasUnsavedChanges()) return true;
   switch (dialogs().AskUnsavedChanges(
-      QStringLiteral("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
+      tr("Записи базы приборов изменены, но не сохранены в файл. Сохранить изменения?"))) {
     case pelicon::app::UnsavedChoice::kSave:
       // With no file at all, the records are saved under a name chosen first, as Save as does.
       if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen &&
@@ -349,15 +361,19 @@ bool TPeliconForm::StoreDeviceRecord(
 bool TPeliconForm::RecordWrittenTracker(const pelicon::config::TrackerFields& f, QString& unsaved) {
   const auto period_write = pelicon::text::ParseInteger(f.recording_period.view());
   const auto period_send = pelicon::text::ParseInteger(f.sending_period.view());
-  const pelicon::text::Cp1251String& bad = !period_write ? f.recording_period : f.sending_period;
   if (!period_write || !period_send) {
-    dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(bad)));
+    dialogs().ErrorBox(FromCp1251(
+        !period_write ? pelicon::device::NotAnIntegerMessage(f.recording_period,
+                                                             pelicon::config::SettingId::kRecordingPeriod)
+                      : pelicon::device::NotAnIntegerMessage(f.sending_period,
+                                                             pelicon::config::SettingId::kSendingPeriod)));
     return false;
   }
   if (!StoreDeviceRecord(f.serial_number, f.pin, f.server_password, *period_write, *period_send,
                          f.apn, f.apn_user, f.apn_password, f.server_address, f.server_port,
                          f.phone, f.ussd)) {
-    dialogs().ErrorBox(FromCp1251(pelicon::text::NotAValidIntegerMessage(f.serial_number)));
+    dialogs().ErrorBox(FromCp1251(
+        pelicon::device::NotAnIntegerMessage(f.serial_number, pelicon::config::SettingId::kSerialNumber)));
     return false;
   }
   // The save shows a refusal in the status line, but the write's last words replace it.
@@ -366,10 +382,10 @@ bool TPeliconForm::RecordWrittenTracker(const pelicon::config::TrackerFields& f,
   // A merge with another program's records may also have found the list full.
   const bool listed = DeviceList->FindRecord(*pelicon::text::ParseInteger(f.serial_number.view())) >= 0;
   const QString reason =
-      refused || !listed ? QStringLiteral("база заполнена (%1 записи)").arg(db::DeviceList::kCapacity)
+      refused || !listed ? tr("база заполнена (%1 записи)").arg(db::DeviceList::kCapacity)
                          : failure;
   if (!reason.isEmpty()) {
-    unsaved = QStringLiteral("Прибор %1 настроен, но не записан в базу: %2")
+    unsaved = tr("Прибор %1 настроен, но не записан в базу: %2")
                   .arg(FromCp1251(f.serial_number), reason);
   }
   return true;
@@ -413,6 +429,9 @@ void TPeliconForm::ShowClick() {
   const std::vector<pelicon::text::Cp1251String> lines = db::DisplayLines(*DeviceList);
   DisplayLines.reserve(static_cast<qsizetype>(lines.size()));
   for (const pelicon::text::Cp1251String& line : lines) DisplayLines.push_back(FromCp1251(line));
+  // The header's captions in the window's language.
+  if (!DisplayLines.isEmpty())
+    DisplayLines.front() = pelicon::app::LibraryColumns(DisplayLines.front());
   model.EndRebuild();
   ListClick();
 }

@@ -3,6 +3,8 @@
 // the operation has got, and offers "Отмена".
 
 #include <QPalette>
+#include <QStringList>
+#include <algorithm>
 
 #include "app/Main.h"
 #include "app/field_controls.h"
@@ -13,6 +15,7 @@
 #include "device/read_operation.h"
 #include "device/write_operation.h"
 #include "fleet/write_and_check.h"
+#include "device/write_validation.h"
 #include "text/integer_text.h"
 
 using pelicon::app::FromCp1251;
@@ -36,7 +39,34 @@ struct TPeliconForm::ReadsOfJob {
 
 namespace {
 
-const QString kReading = QStringLiteral("Чтение");
+const QString kNoSerial = QStringLiteral("-----");
+
+bool TrackerAttached(const TPeliconForm& form) { return form.SerNum->text() != kNoSerial; }
+
+QString SerialText(std::int32_t serial) { return FromCp1251(device::SerialCaption(serial)); }
+
+// "RIZE-3.6g, версия 3.6".
+QString FirmwareText(const TPeliconForm& form) {
+  return TPeliconForm::tr("%1, версия %2.%3")
+      .arg(form.FirmwareName)
+      .arg(form.FirmwareVersion / 10)
+      .arg(form.FirmwareVersion % 10);
+}
+
+// The serial number detection shows; when a tracker whose values are in the fields goes, the status
+// line says that they belong to no attached tracker.
+void ShowDetectedSerial(TPeliconForm& form, const QString& caption) {
+  const bool was_attached = TrackerAttached(form);
+  form.SerNum->setText(caption);
+  if (was_attached && !TrackerAttached(form) && form.FieldsSerial != 0) {
+    form.CommandInfo->setText(
+        TPeliconForm::tr("Прибор %1 отключён: значения в полях не относятся ни к одному "
+                         "подключённому прибору")
+            .arg(SerialText(form.FieldsSerial)));
+  }
+  form.ShowTrackerState();
+  form.ShowWriteState();
+}
 
 // The window's side of a write, on the window's thread.
 class FormWriteHost final : public device::WriteHost {
@@ -65,7 +95,7 @@ class WorkerDetectionHost final : public device::DetectionHost {
                       bool line_mode)
       : form_(form), stop_(std::move(stop)), reads_(reads), line_mode_(line_mode) {}
   void ShowSerial(const pelicon::text::Cp1251String& caption) override {
-    form_.worker().Post([&form = form_, caption] { form.SerNum->setText(FromCp1251(caption)); });
+    form_.worker().Post([&form = form_, caption] { ShowDetectedSerial(form, FromCp1251(caption)); });
   }
   void EnableWrite(bool enabled) override {
     form_.worker().Post([&form = form_, enabled] { form.SetWriteEnabled(enabled); });
@@ -88,10 +118,10 @@ class WorkerDetectionHost final : public device::DetectionHost {
 // The progress as the status line shows it under the step's message: the operation and its step,
 // and the attempt while a step is tried again.
 QString ProgressText(const QString& operation, const device::Progress& progress) {
-  QString text = QStringLiteral("%1: шаг %2").arg(operation).arg(progress.step);
-  if (progress.steps > 0) text += QStringLiteral(" из %1").arg(progress.steps);
+  QString text = TPeliconForm::tr("%1: шаг %2").arg(operation).arg(progress.step);
+  if (progress.steps > 0) text += TPeliconForm::tr(" из %1").arg(progress.steps);
   if (progress.attempt > 1) {
-    text += QStringLiteral(", попытка %1 из %2").arg(progress.attempt).arg(device::kMaxAttempts);
+    text += TPeliconForm::tr(", попытка %1 из %2").arg(progress.attempt).arg(device::kMaxAttempts);
   }
   return text;
 }
@@ -152,6 +182,7 @@ void TPeliconForm::ShowDeviceWork(bool running) {
 void TPeliconForm::SetWriteEnabled(bool enabled) {
   write_allowed_ = enabled;
   Button5->setEnabled(enabled && !device_work_shown_);
+  ShowWriteState();
 }
 
 void TPeliconForm::DetectDevice() {
@@ -161,7 +192,7 @@ void TPeliconForm::DetectDevice() {
   }
   auto reads = std::make_shared<ReadsOfJob>();
   StartDeviceJob(
-      kReading,
+      tr("Чтение"),
       [this, reads, line_mode = LineModeActive()](std::stop_token stop) {
         WorkerDetectionHost host(*this, stop, *reads, line_mode);
         device::DetectDevice(*bus_, *clock_, host, LastSerial, stop);
@@ -183,18 +214,58 @@ void TPeliconForm::TakeReadOutcome(const device::ReadOutcome& outcome,
                                    const config::TrackerFields& fields) {
   if (outcome.firmware_version) {
     FirmwareVersion = *outcome.firmware_version;
+    FirmwareName = FromCp1251(outcome.firmware_name);
     ApplyVersionGates();
+    if (!fields.skip_reading) FieldsSerial = LastSerial;
   }
   ApplyFields(fields);
   if (outcome.write_method_read) WriteMethodChange();
   AfterTrackerRead(outcome, fields);
+  ShowTrackerState();
+}
+
+void TPeliconForm::ShowTrackerState() {
+  QString state;
+  const QString fields_from =
+      tr("Значения в полях считаны из прибора %1").arg(SerialText(FieldsSerial));
+  if (!TrackerAttached(*this)) {
+    state = tr("Прибор не подключён.");
+    if (FieldsSerial != 0) {
+      state += u' ' + fields_from + tr(" и не относятся ни к одному подключённому прибору.");
+    }
+  } else if (!FirmwareName.isEmpty() && FieldsSerial == LastSerial) {
+    state = FirmwareText(*this);
+  } else if (!FirmwareName.isEmpty()) {
+    state = FirmwareText(*this) + QStringLiteral(". ") +
+            (FieldsSerial != 0 ? fields_from + u'.'
+                               : tr("Значения в полях не считаны из этого прибора."));
+  }
+  SerNum->setToolTip(state);
+  Label24->setToolTip(state);
+}
+
+QString TPeliconForm::WriteBlockedReason() const {
+  QStringList reasons;
+  if (!TrackerAttached(*this)) reasons << tr("прибор не подключён");
+  const QString pin = PIN->text();
+  if (pin.size() != 4 ||
+      !std::all_of(pin.begin(), pin.end(), [](QChar c) { return c.isDigit(); })) {
+    reasons << tr("PIN-код должен состоять из 4 цифр");
+  }
+  if (Edit6->text().isEmpty()) reasons << tr("не введён пароль сервера");
+  if (reasons.isEmpty()) reasons << tr("настройки не считаны из прибора");
+  return tr("Запись недоступна: %1").arg(reasons.join(QStringLiteral("; ")));
+}
+
+void TPeliconForm::ShowWriteState() {
+  Button5->setToolTip(Button5->isEnabled() ? QString() : WriteBlockedReason());
 }
 
 void TPeliconForm::Button1Click() {
   if (worker_.Busy() || LastSerial == 0) return;
   auto reads = std::make_shared<ReadsOfJob>();
   StartDeviceJob(
-      kReading,
+      tr("Чтение"),
       [this, reads](std::stop_token stop) {
         const device::ReadOutcome outcome = ReadTracker(std::move(stop));
         reads->Take(outcome);
@@ -209,8 +280,8 @@ void TPeliconForm::AdviseAfterReading(const ReadsOfJob& reads) {
   // The failure's own words stay first.
   const QString advice =
       reads.cancelled
-          ? QStringLiteral("Нажмите кнопку \"Считать\", чтобы считать настройки снова")
-          : QStringLiteral("Проверьте подключение кабеля и нажмите кнопку \"Считать\"");
+          ? tr("Нажмите кнопку \"Считать\", чтобы считать настройки снова")
+          : tr("Проверьте подключение кабеля и нажмите кнопку \"Считать\"");
   CommandInfo->setText(CommandInfo->text() + QLatin1Char('\n') + advice);
 }
 
@@ -232,12 +303,19 @@ void TPeliconForm::Button5Click() {
   auto host = std::make_shared<FormWriteHost>(*this);
   auto outcome = std::make_shared<pelicon::fleet::WriteCheckOutcome>();
   StartDeviceJob(
-      QStringLiteral("Запись"),
+      tr("Запись"),
       [this, host, outcome, version = FirmwareVersion, verify = VerifyWrites](std::stop_token stop) {
         PostedFeedback feedback(worker_, *this);
         PostedWriteHost posted(worker_, *host);
         *outcome = pelicon::fleet::WriteAndCheck(link, *clock_, feedback, posted, version, verify,
                                                  std::move(stop));
+        if (outcome->write.ok) {
+          // The fields now hold what this tracker holds.
+          worker_.Post([this] {
+            FieldsSerial = LastSerial;
+            ShowTrackerState();
+          });
+        }
       },
       [this, host, outcome] {
         AfterWrite(*outcome);
@@ -251,7 +329,7 @@ void TPeliconForm::ButtonCancelClick() {
   if (!worker_.Busy()) return;
   worker_.Cancel();
   ButtonCancel->setEnabled(false);
-  CommandInfo->SetProgress(QStringLiteral("Прерывание..."));
+  CommandInfo->SetProgress(tr("Прерывание..."));
 }
 
 void TPeliconForm::SetProgress(const device::Progress& progress) {
@@ -262,13 +340,13 @@ void TPeliconForm::SetProgress(const device::Progress& progress) {
 
 void TPeliconForm::WriteMethodChange() {
   if (WriteMethod->currentIndex() == 0) {
-    Label17->setText(QStringLiteral("Период записи (сек):"));
-    LabelNDIST->setText(QStringLiteral(
+    Label17->setText(tr("Период записи (сек):"));
+    LabelNDIST->setText(tr(
         "Период записи - интервал времени, с которым в память прибора будут добавляться записи о "
         "текущем местоположении"));
   } else {
-    Label17->setText(QStringLiteral("Интервал записи (м):"));
-    LabelNDIST->setText(QStringLiteral(
+    Label17->setText(tr("Интервал записи (м):"));
+    LabelNDIST->setText(tr(
         "Интервал записи - минимальное расстояние, через которое при движении будут добавляться "
         "записи"));
   }

@@ -67,6 +67,16 @@ void ShowDatabaseArea(TPeliconForm& form, bool shown) {
   }
 }
 
+// A change of the PIN or the server password enables or disables Button5; when the user's typing
+// disables it, the status line says why.
+void SetWriteEnabledByFields(TPeliconForm& form, bool enabled) {
+  const bool was_enabled = form.Button5->isEnabled();
+  form.SetWriteEnabled(enabled);
+  if (was_enabled && !enabled && (form.PIN->hasFocus() || form.Edit6->hasFocus())) {
+    form.CommandInfo->setText(form.WriteBlockedReason());
+  }
+}
+
 }  // namespace
 
 void TPeliconForm::WireFieldRules() {
@@ -92,8 +102,9 @@ void TPeliconForm::WireFieldRules() {
     EventHooks::Of(edit).character = [this, edit](QChar key) { return EditKeyPress(edit, key); };
   }
   EventHooks::Of(Edit6).character = [this](QChar key) { return PassEdit(Edit6, key); };
-  EventHooks::Of(Apn).character = [this](QChar) {
-    ApnKeyPress();
+  EventHooks::Of(Apn).character = [this](QChar key) {
+    // Enter types nothing into a field, and leaves the operator as it is.
+    if (key != QChar(13)) ApnKeyPress();
     return true;
   };
 
@@ -162,11 +173,11 @@ void TPeliconForm::OperatorListChange() {
 }
 
 void TPeliconForm::PINChange() {
-  SetWriteEnabled(PIN->text().size() >= 4 && !Edit6->text().isEmpty());
+  SetWriteEnabledByFields(*this, PIN->text().size() >= 4 && !Edit6->text().isEmpty());
 }
 
 void TPeliconForm::Edit6Change() {
-  SetWriteEnabled(!Edit6->text().isEmpty() && PIN->text().size() == 4);
+  SetWriteEnabledByFields(*this, !Edit6->text().isEmpty() && PIN->text().size() == 4);
 }
 
 void TPeliconForm::CheckBox1Click() {

@@ -57,8 +57,13 @@ void TPeliconForm::FormShow() {
   LineMode = values.LineMode != 0;
   LineModeBox->setChecked(LineMode);
 
-  // Reopens it, or asks for one when none is remembered.
-  OpenLastClick();
+  // Reopens it. When none is remembered, the open dialog asks for one once the window is on the
+  // screen, over it; start-up detection runs meanwhile.
+  if (DbName.state() == pelicon::app::DatabaseName::State::kNoneChosen) {
+    QMetaObject::invokeMethod(this, [this] { OpenLastClick(); }, Qt::QueuedConnection);
+  } else {
+    OpenLastClick();
+  }
 
   Expanded = false;
 }

@@ -13,6 +13,8 @@ static void InitResources() { Q_INIT_RESOURCE(app); }
 
 namespace pelicon::app {
 
+const QString kApplicationTitle = QStringLiteral("Pelicon 1.6");
+
 bool PeliconApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
@@ -26,13 +28,14 @@ bool PeliconApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowException(const QString& message) {
-  QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
+  QMessageBox::critical(nullptr, kApplicationTitle, message);
 }
 
 void SetUpApplication(QApplication& application) {
   InitResources();
   application.setApplicationName(QStringLiteral("pelicon"));
-  application.setApplicationDisplayName(QStringLiteral("Pelicon 1.6"));
+  // No display name: the window system would append it to every window's title, and the window's
+  // caption is long enough already.
 #ifndef Q_OS_WIN
   // On Windows the windows take the program's own icon.
   application.setWindowIcon(QIcon(QStringLiteral(":/pelicon.svg")));

@@ -12,6 +12,9 @@ class PeliconApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The program's name on the task bar and in its message boxes.
+extern const QString kApplicationTitle;
+
 // Shows an exception's message in the standard error box.
 void ShowException(const QString& message);
 

@@ -1,5 +1,7 @@
 #include "app/database_name.h"
 
+#include <QCoreApplication>
+
 #include "app/file_names.h"
 
 namespace pelicon::app {
@@ -35,12 +37,25 @@ QString DatabaseName::Caption() const {
   return FileName();
 }
 
-QString DatabaseName::OpenLastCaption() const {
-  return QStringLiteral("Открыть: ") +
-         (state_ == State::kNoneChosen ? QStringLiteral("...") : FileName());
+QString DatabaseName::OpenLastPrefix() {
+  return QCoreApplication::translate("TPeliconForm", "Открыть: ");
 }
 
-QString DatabaseName::SaveCaption() const { return QStringLiteral("Сохранить ") + Caption(); }
+QString DatabaseName::OpenLastName() const {
+  return state_ == State::kNoneChosen ? QStringLiteral("...") : FileName();
+}
+
+QString DatabaseName::OpenLastCaption() const { return OpenLastPrefix() + OpenLastName(); }
+
+QString DatabaseName::SavePrefix() {
+  return QCoreApplication::translate("TPeliconForm", "Сохранить ");
+}
+
+QString DatabaseName::SaveCaption() const { return SavePrefix() + Caption(); }
+
+QString DatabaseName::FullPathTooltip() const {
+  return state_ == State::kShown ? path_ : QString();
+}
 
 QString DatabaseName::FullPathCaption() const {
   return state_ == State::kShown ? path_ : QStringLiteral("-");

@@ -34,9 +34,13 @@ class DatabaseName {
   // "..." while none is chosen, empty while the remembered file has not loaded, otherwise the
   // file name.
   QString Caption() const;
-  QString OpenLastCaption() const;  // "Открыть: " and the file name ("..." while none is chosen)
-  QString SaveCaption() const;      // "Сохранить " and Caption()
+  QString OpenLastCaption() const;  // OpenLastPrefix() and OpenLastName()
+  QString SaveCaption() const;      // SavePrefix() and Caption()
+  static QString OpenLastPrefix();  // "Открыть: "
+  QString OpenLastName() const;     // the file name ("..." while none is chosen)
+  static QString SavePrefix();      // "Сохранить "
   QString FullPathCaption() const;  // the path once shown, "-" before
+  QString FullPathTooltip() const;  // the path once shown, empty before
 
  private:
   State state_ = State::kNoneChosen;

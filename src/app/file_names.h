@@ -10,6 +10,10 @@ namespace pelicon::app {
 // when it has neither.
 QString FileNameOf(const QString& path);
 
+// The user's documents folder, where a file dialog starts before any file has been chosen; the
+// home folder when there is none.
+QString DocumentsFolder();
+
 inline std::filesystem::path FilesystemPath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
 }

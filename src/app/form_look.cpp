@@ -86,6 +86,32 @@ void ApplyLook(QWidget* widget) {
 
 }  // namespace
 
+QPalette FormPalette() {
+  const QColor black(0, 0, 0);
+  const QColor white(255, 255, 255);
+  const QColor button_face(240, 240, 240);
+  const QColor grey_text(109, 109, 109);
+  QPalette palette(black, button_face, white, QColor(160, 160, 160), QColor(160, 160, 160), black,
+                   white, white, button_face);
+  palette.setColor(QPalette::Midlight, QColor(227, 227, 227));
+  palette.setColor(QPalette::Shadow, QColor(105, 105, 105));
+  palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+  palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
+  palette.setColor(QPalette::HighlightedText, white);
+  palette.setColor(QPalette::Link, QColor(0, 102, 204));
+  palette.setColor(QPalette::LinkVisited, QColor(0, 102, 204));
+  palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+  palette.setColor(QPalette::ToolTipText, black);
+  palette.setColor(QPalette::PlaceholderText, grey_text);
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, grey_text);
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Base, button_face);
+  palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(204, 204, 204));
+  return palette;
+}
+
 void ApplyFormLook(QWidget* form) {
   // Outer widgets first, so that inner ones start from the sizes they inherit.
   ApplyLook(form);

@@ -6,9 +6,15 @@
 #include <QObject>
 #include <optional>
 
+class QPalette;
 class QWidget;
 
 namespace pelicon::app {
+
+// The window's own light colours, whatever the desktop's: the system colours of a light desktop
+// (button face, window, text, hyperlink), so that the fixed red, navy, blue, green and maroon texts
+// and the black status line read as designed on a dark desktop too.
+QPalette FormPalette();
 
 // Applies the dynamic properties of the form resource to `form` and every widget inside it:
 //   pixelSize (int)      the font's character height in pixels;

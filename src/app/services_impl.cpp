@@ -1,5 +1,6 @@
 // The real dialogs, message boxes, browser and tones.
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -21,7 +22,8 @@ class WidgetDialogs final : public Dialogs {
   explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
 
   std::optional<QString> ChooseOpenFile(const QString& start) override {
-    QFileDialog dialog(parent_, QString(), start, kDatabaseFilter);
+    QFileDialog dialog(parent_, QCoreApplication::translate("Dialogs", "Выберите базу приборов"),
+                       start, kDatabaseFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist yet
     return Run(dialog);
@@ -49,23 +51,28 @@ class WidgetDialogs final : public Dialogs {
   }
 
   bool ConfirmReplace(const QString& path) override {
-    return Question(QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path));
+    return Question(
+        QCoreApplication::translate("Dialogs", "Файл %1 уже существует. Заменить его?").arg(path));
   }
 
   bool Question(const QString& text) override {
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent_);
-    const QAbstractButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole));
+    const QAbstractButton* yes =
+        box.addButton(QCoreApplication::translate("Dialogs", "Да"), QMessageBox::YesRole);
+    box.setDefaultButton(
+        box.addButton(QCoreApplication::translate("Dialogs", "Нет"), QMessageBox::NoRole));
     box.exec();
     return box.clickedButton() == yes;
   }
 
   UnsavedChoice AskUnsavedChanges(const QString& text) override {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent_);
-    const QAbstractButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
-    const QAbstractButton* discard =
-        box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    const QAbstractButton* save =
+        box.addButton(QCoreApplication::translate("Dialogs", "Сохранить"), QMessageBox::AcceptRole);
+    const QAbstractButton* discard = box.addButton(
+        QCoreApplication::translate("Dialogs", "Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("Dialogs", "Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();

@@ -28,6 +28,13 @@ bool Fills(const ReadStep& step, config::SettingId id) {
   return std::find(step.settings.begin(), step.settings.end(), id) != step.settings.end();
 }
 
+// The version reply up to its padding.
+Cp1251String FirmwareName(std::string_view reply) {
+  const auto end = std::find_if(reply.begin(), reply.end(),
+                                [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  return Cp1251String(std::string(reply.begin(), end));
+}
+
 // The steps of a read of this firmware version: the version itself, then its settings.
 int StepsFor(int version) {
   return 1 + static_cast<int>(std::count_if(ReadSteps().begin(), ReadSteps().end(),
@@ -78,6 +85,7 @@ ReadOutcome ReadConfiguration(Link& link, Clock& clock, Feedback& feedback,
     return outcome;
   }
   outcome.firmware_version = *version;
+  outcome.firmware_name = FirmwareName(*version_reply);
   feedback.SetStatus(Cp1251String(link.CommandText));
 
   if (fields.skip_reading) {

@@ -18,6 +18,8 @@ struct ReadOutcome {
   bool ok = false;
   // major * 10 + minor, when the version reply was understood.
   std::optional<int> firmware_version;
+  // The version as the tracker names it ("RIZE-3.6g"), when the version reply was understood.
+  text::Cp1251String firmware_name;
   // Whether the recording-method reply was taken (the window then relabels the period field).
   bool write_method_read = false;
   // The read was stopped through its stop token (ok is false): the link is closed and the status

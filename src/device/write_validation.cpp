@@ -19,8 +19,8 @@ ValidationFailure Status(std::string_view utf8, bool disable_write) {
   return ValidationFailure{ValidationFailure::Kind::kStatus, Cp1251(utf8), disable_write};
 }
 
-ValidationFailure NotAnInteger(const Cp1251String& value) {
-  return ValidationFailure{ValidationFailure::Kind::kErrorBox, text::NotAValidIntegerMessage(value),
+ValidationFailure NotAnInteger(const Cp1251String& value, config::SettingId setting) {
+  return ValidationFailure{ValidationFailure::Kind::kErrorBox, NotAnIntegerMessage(value, setting),
                            false};
 }
 
@@ -35,6 +35,12 @@ std::string FieldNamed(config::SettingId id) {
 }
 
 }  // namespace
+
+Cp1251String NotAnIntegerMessage(const Cp1251String& value, config::SettingId setting) {
+  Cp1251String message = text::NotAValidIntegerMessage(value);
+  message += Cp1251("\nПоле \"" + std::string(config::Declaration(setting).caption) + "\"");
+  return message;
+}
 
 std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& fields,
                                                   int firmware_version,
@@ -56,11 +62,12 @@ std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& f
   for (const SentText& text : sent) {
     if (Largest(text.setting) < 0) continue;
     const Cp1251String number = TextOf(fields, text.setting);
-    if (!text::ParseInteger(number.view())) return NotAnInteger(number);
+    if (!text::ParseInteger(number.view())) return NotAnInteger(number, text.setting);
   }
   // The serial number must be one that detection can have shown.
   const auto serial = text::ParseInteger(fields.serial_number.view());
-  if (!serial || *serial < 1 || *serial > kMaxSerial) return NotAnInteger(fields.serial_number);
+  if (!serial || *serial < 1 || *serial > kMaxSerial)
+    return NotAnInteger(fields.serial_number, config::SettingId::kSerialNumber);
 
   for (const SentText& text : sent) {
     const std::int32_t largest = Largest(text.setting);

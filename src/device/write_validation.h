@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "config/settings_table.h"
 #include "config/tracker_fields.h"
 #include "device/write_steps.h"
 #include "text/cp1251.h"
@@ -23,6 +24,10 @@ struct ValidationFailure {
   text::Cp1251String text;
   bool disable_write = false;
 };
+
+// The "not a valid integer" text for `value`, naming the field of `setting` on a line of its own:
+// "'12x' is not a valid integer value" and "Поле "Период записи"".
+text::Cp1251String NotAnIntegerMessage(const text::Cp1251String& value, config::SettingId setting);
 
 // Nothing when the fields may be written to a tracker with this firmware version by `steps`.
 std::optional<ValidationFailure> ValidateForWrite(const config::TrackerFields& fields,

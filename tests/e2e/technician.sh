@@ -311,7 +311,8 @@ find_main_window() {
   alive "$app_pid" || fail "Pelicon ended before its window appeared"
   for id in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
     name=$(xdo getwindowname "$id" 2>/dev/null) || continue
-    if [[ "$name" == "$window_title"* ]]; then
+    # The caption alone: nothing appended by the window system.
+    if [[ "$name" == "$window_title" ]]; then
       main_window=$id
       return 0
     fi

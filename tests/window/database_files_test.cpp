@@ -129,8 +129,8 @@ TEST_F(DatabaseWindowTest, OpenThenCancelReadsTheCurrentFileAgain) {
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Файл cars.qvt открыт"));
   EXPECT_EQ(form->DbName.LastDbPath(), path);
-  // The dialog opens at the name last confirmed in it.
-  EXPECT_EQ(dialogs.open_starts, (QStringList{QString(), path}));
+  // The dialog opens in the documents folder, then at the name last confirmed in it.
+  EXPECT_EQ(dialogs.open_starts, (QStringList{pelicon::app::DocumentsFolder(), path}));
 }
 
 TEST_F(DatabaseWindowTest, WithoutAnyNameSaveFailsAndSaveAsWorks) {

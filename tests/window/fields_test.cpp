@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <map>
 #include <set>
 
@@ -160,12 +161,28 @@ TEST_F(FormFixture, ListEntriesOutsideTheListsReadAsNone) {
   EXPECT_EQ(form->InputBox2->currentText(), QString());
   EXPECT_EQ(form->ReadFields().input2_trigger, -1);
   EXPECT_EQ(form->ReadFields().write_method, -1);
+}
 
-  // A text typed into the list's field that names no entry.
-  form->InputBox1->setEditText(QStringLiteral("?"));
-  EXPECT_EQ(form->ReadFields().input1_trigger, -1);
-  form->InputBox1->setEditText(QString::fromUtf8("Питание (+)"));
-  EXPECT_EQ(form->ReadFields().input1_trigger, 1);
+// The input-source and write-method lists pick from their entries only: what they show is what is
+// sent, and a read replaces it.
+TEST_F(FormFixture, ListsOfFixedEntriesTakeNoTypedText) {
+  ShowAndSettle();
+  for (QComboBox* list : {form->InputBox1, form->InputBox2, form->WriteMethod}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_EQ(list->lineEdit(), nullptr);
+    list->setFocus();
+    const int before = list->currentIndex();
+    QTest::keyClicks(list, QStringLiteral("xyz?"));
+    EXPECT_EQ(list->currentIndex(), before);
+    EXPECT_EQ(list->currentText(), list->itemText(before));
+  }
+  // Keys move between the entries, and the choice is what the fields read.
+  form->WriteMethod->setFocus();
+  QTest::keyClick(form->WriteMethod, Qt::Key_Up);
+  EXPECT_EQ(form->WriteMethod->currentIndex(), 0);
+  EXPECT_EQ(form->ReadFields().write_method, 0);
+  EXPECT_EQ(form->Label17->text(), QString::fromUtf8("Период записи (сек):"));
 }
 
 }  // namespace

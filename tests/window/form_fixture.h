@@ -21,6 +21,7 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
  public:
   std::optional<QString> ChooseOpenFile(const QString& start) override {
     open_starts.push_back(start);
+    if (on_open) on_open();  // what the window is like while the dialog is open
     return Next(open_answers);
   }
   std::optional<QString> ChooseSaveFile(const QString& start) override {
@@ -67,6 +68,7 @@ class ScriptedDialogs final : public pelicon::app::Dialogs {
   std::deque<bool> question_answers;  // none left: "Нет"
   std::deque<pelicon::app::UnsavedChoice> unsaved_answers;  // none left: "Отмена"
   QStringList unsaved_questions;
+  std::function<void()> on_open;
   std::function<void()> on_save;
   std::function<void()> on_error;
   QStringList open_starts, save_starts, confirmed, questions, errors;

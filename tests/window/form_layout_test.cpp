@@ -20,13 +20,15 @@
 #include "app/field_guards.h"
 #include "app/page_control.h"
 #include "sim/faults.h"
+#include "window/caption_fits.h"
 #include "window/device_work_fixture.h"
 
 namespace {
 
 constexpr int kNoLimit = 32767;  // QLineEdit's own maximum
 
-enum class Kind { kLabel, kPanel, kButton, kEdit, kCombo, kCheck, kRadio, kGroup, kList, kPage, kPages };
+// kCombo: a drop-down list that also takes typing; kPick: one that only picks from its entries.
+enum class Kind { kLabel, kPanel, kButton, kEdit, kCombo, kPick, kCheck, kRadio, kGroup, kList, kPage, kPages };
 
 struct Control {
   const char* name;
@@ -42,15 +44,15 @@ const Control kControls[] = {
     {"Label24", Kind::kLabel, "Серийный номер прибора"},
     {"SerNum", Kind::kPanel, "-----"},
     {"PageControl1", Kind::kPages, ""},
-    {"Button1", Kind::kButton, "Считать"},
-    {"Button5", Kind::kButton, "Установить"},
-    {"ButtonCancel", Kind::kButton, "Отмена"},
+    {"Button1", Kind::kButton, "&Считать"},
+    {"Button5", Kind::kButton, "&Установить"},
+    {"ButtonCancel", Kind::kButton, "Отм&ена"},
     {"Label2", Kind::kLabel, "Файл с настройками:"},
     {"DbFileName", Kind::kLabel, "..."},
     {"ButtonTog", Kind::kButton, ">>"},
-    {"Open", Kind::kButton, "Открыть..."},
+    {"Open", Kind::kButton, "&Открыть..."},
     {"OpenLast", Kind::kButton, "Открыть: ..."},
-    {"SaveAs", Kind::kButton, "Сохранить как..."},
+    {"SaveAs", Kind::kButton, "Сохранить &как..."},
     {"Save", Kind::kButton, "Сохранить ..."},
     {"CommandInfo", Kind::kLabel, ""},
     {"Link", Kind::kLabel, "www.quorvanta.example"},
@@ -58,7 +60,7 @@ const Control kControls[] = {
     {"FullFileName", Kind::kLabel, "-"},
     {"Label22", Kind::kLabel, "Выбранный серийный номер:"},
     {"SerNumPanel", Kind::kPanel, "-----"},
-    {"Delete", Kind::kButton, "Удалить"},
+    {"Delete", Kind::kButton, "Уд&алить"},
     // Tab 1.
     {"TabSheet1", Kind::kPage, "Настройки  GSM/GPRS"},
     {"Panel2", Kind::kPanel, ""},
@@ -91,8 +93,8 @@ const Control kControls[] = {
     {"Label9", Kind::kLabel, "GPRS"},
     {"Label10", Kind::kLabel, "SMS"},
     {"Label4", Kind::kLabel, "Номер телефона"},
-    {"InputBox1", Kind::kCombo, "*Масса (-)|Питание (+)"},
-    {"InputBox2", Kind::kCombo, "*Масса (-)|Питание (+)"},
+    {"InputBox1", Kind::kPick, "*Масса (-)|Питание (+)"},
+    {"InputBox2", Kind::kPick, "*Масса (-)|Питание (+)"},
     {"GPRS1", Kind::kCheck, ""},
     {"GPRS2", Kind::kCheck, ""},
     {"SMS1", Kind::kCheck, ""},
@@ -137,7 +139,7 @@ const Control kControls[] = {
     {"TabSheet4", Kind::kPage, "Настройки устройства"},
     {"Panel3", Kind::kPanel, ""},
     {"Label19", Kind::kLabel, "Способ записи:"},
-    {"WriteMethod", Kind::kCombo, "Запись по времени|*Адаптивная запись"},
+    {"WriteMethod", Kind::kPick, "Запись по времени|*Адаптивная запись"},
     {"Label17", Kind::kLabel, "Период записи (сек):"},
     {"Edit1", Kind::kEdit, "", 3},
     {"Label1", Kind::kLabel, "Период отсылки данных по GPRS (сек):"},
@@ -198,7 +200,8 @@ QString ContentOf(QWidget* widget, Kind kind) {
     }
     case Kind::kEdit:
       return qobject_cast<QLineEdit*>(widget)->text();
-    case Kind::kCombo: {
+    case Kind::kCombo:
+    case Kind::kPick: {
       auto* combo = qobject_cast<QComboBox*>(widget);
       QStringList items;
       for (int i = 0; i < combo->count(); ++i) {
@@ -231,6 +234,8 @@ bool IsKind(QWidget* widget, Kind kind) {
       return qobject_cast<QLineEdit*>(widget) != nullptr;
     case Kind::kCombo:
       return qobject_cast<QComboBox*>(widget) && qobject_cast<QComboBox*>(widget)->isEditable();
+    case Kind::kPick:
+      return qobject_cast<QComboBox*>(widget) && !qobject_cast<QComboBox*>(widget)->isEditable();
     case Kind::kCheck:
       return qobject_cast<QCheckBox*>(widget) != nullptr;
     case Kind::kRadio:
@@ -303,7 +308,7 @@ const Rect kRects[] = {
     {"DbFileName", {152, 416, 105, 15}},   {"ButtonTog", {264, 408, 25, 25}},
     {"Open", {8, 440, 89, 25}},            {"OpenLast", {104, 440, 185, 25}},
     {"SaveAs", {8, 472, 97, 25}},          {"Save", {112, 472, 177, 25}},
-    {"CommandInfo", {8, 504, 281, 49}},    {"List", {296, 8, 497, 481}},
+    {"CommandInfo", {8, 504, 281, 45}},    {"List", {296, 8, 497, 481}},
     {"FullFileName", {296, 496, 497, 17}}, {"Label22", {296, 522, 273, 33}},
     {"SerNumPanel", {576, 520, 97, 33}},   {"Delete", {680, 520, 113, 33}},
 };
@@ -318,6 +323,8 @@ TEST_F(FormFixture, ControlsAroundTheTabsTakeTheirPlaces) {
   // The web address is longer than the original one: the link keeps its top and right edge.
   EXPECT_EQ(form->Link->y(), 552);
   EXPECT_EQ(form->Link->geometry().right(), 208 + 71 - 1);
+  // A gap between the status line's last line and the link.
+  EXPECT_GE(form->Link->y() - form->CommandInfo->geometry().bottom(), 3);
 }
 
 TEST_F(FormFixture, DatabaseAreaLiesBetweenTheTwoWidths) {
@@ -449,33 +456,6 @@ TEST_F(FormFixture, TabsAreButtonsInRowsOverThePages) {
   }
 }
 
-// A caption drawn in `widget` fits it.
-void ExpectCaptionFits(QWidget* widget) {
-  const std::string name = widget->objectName().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(widget)) {
-    const QRect room = label->contentsRect();
-    if (label->wordWrap()) {
-      EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
-    } else {
-      // Line by line, when the text has line breaks.
-      const QSize text = label->fontMetrics().size(0, label->text());
-      EXPECT_LE(text.width(), room.width()) << name;
-      EXPECT_LE(text.height(), label->height()) << name;
-    }
-  } else if (auto* check = qobject_cast<QCheckBox*>(widget); check && !check->text().isEmpty()) {
-    EXPECT_LE(check->sizeHint().width(), check->width()) << name;
-  } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 6, button->width()) << name;
-    EXPECT_LE(button->fontMetrics().height(), button->height()) << name;
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    for (int i = 0; i < combo->count(); ++i) {
-      EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)),
-                combo->lineEdit()->width() - 4)
-          << name << " " << i;
-    }
-  }
-}
-
 // Every control of `form` lies inside its parent with its caption fitting, and no two shown side by
 // side cover one another (a control hidden to give its place to another is left out).
 void ExpectNothingClippedAndNothingOverlapping(TPeliconForm& form) {
@@ -493,8 +473,7 @@ void ExpectNothingClippedAndNothingOverlapping(TPeliconForm& form) {
     ExpectCaptionFits(widget);
   }
 
-  // Siblings do not cover one another; the status line and the link share one row of pixels, as
-  // in the layout of the window.
+  // Siblings do not cover one another.
   QList<QWidget*> parents = form.findChildren<QWidget*>();
   parents.push_front(&form);
   for (QWidget* parent : parents) {
@@ -508,11 +487,8 @@ void ExpectNothingClippedAndNothingOverlapping(TPeliconForm& form) {
         if (!ours(a) || !ours(b) || a->isHidden() || b->isHidden()) continue;
         const QRect common = a->geometry() & b->geometry();
         if (common.isEmpty()) continue;
-        const bool status_and_link = (a == form.Link || b == form.Link) &&
-                                     (a == form.CommandInfo || b == form.CommandInfo) &&
-                                     common.height() == 1;
-        EXPECT_TRUE(status_and_link) << a->objectName().toStdString() << " covers "
-                                     << b->objectName().toStdString();
+        ADD_FAILURE() << a->objectName().toStdString() << " covers "
+                      << b->objectName().toStdString();
       }
     }
   }

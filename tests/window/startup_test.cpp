@@ -13,7 +13,8 @@
 namespace {
 
 TEST_F(FormFixture, StartsWithTitleCaptionAndNoTracker) {
-  EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Pelicon 1.6"));
+  // The window system appends a display name, when one is set, to every title.
+  EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Установка параметров GSM 1.6"));
   ShowAndSettle();
   EXPECT_EQ(form->SerNum->text(), QStringLiteral("-----"));
