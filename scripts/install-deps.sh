@@ -10,7 +10,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libftdi1-dev libusb-1.0-0-dev libasound2-dev
   libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
   fonts-dejavu-core fonts-liberation2
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev perl locales

@@ -1,10 +1,15 @@
-# Sourced by the run scripts. start_virtual_display starts Xvfb on a free display number, exports
-# DISPLAY, sets xvfb_pid and returns once the display takes clients.
+# Sourced by the run scripts. start_virtual_display starts Xvfb on a display number it picks itself
+# (one no other program holds), exports DISPLAY, sets xvfb_pid and returns once the display takes
+# clients.
 start_virtual_display() {
-  local display=:$((90 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
+  # Xvfb writes the number once the display is ready.
+  for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 "$number_file")
+  rm -f "$number_file"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
