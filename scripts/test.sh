@@ -29,16 +29,18 @@ took
 if [ "${1:-}" = "--quick" ]; then exit 0; fi
 
 echo "== Windows build, tests under Wine"
+# A test under Wine is run again (up to three times) when it fails: Wine's start-up of a test program
+# now and then races with the Wine server of the prefix and the program prints nothing.
 # Qt for Windows is built once per machine (about 20 minutes) into ~/.cache/pelicon.
 scripts/windows-qt.sh >/dev/null
 echo "-- Qt for Windows ready"
 took
 cmake --preset windows
 cmake --build --preset windows
-ctest --preset windows --parallel "$(nproc)"
+ctest --preset windows --parallel "$(nproc)" --repeat until-pass:3
 took
 echo "== Windows tests as on a Russian Windows: code page 1251, a Cyrillic TEMP folder"
-ctest --preset windows-russian --parallel "$(nproc)"
+ctest --preset windows-russian --parallel "$(nproc)" --repeat until-pass:3
 took
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -38,9 +38,11 @@ TEST_F(WindowsWindowTest, TheSystemsDeviceChangeMessageRunsDetection) {
   const auto window = reinterpret_cast<HWND>(form->winId());
 
   SendMessageW(window, WM_USER + 0x0219, kDevicesChanged, 0);  // another message: nothing happens
+  WaitForDevice();
   EXPECT_EQ(form->SerNum->text(), nothing_attached);
 
   SendMessageW(window, WM_DEVICECHANGE, kDevicesChanged, 0);
+  WaitForDevice();
   EXPECT_EQ(form->SerNum->text(), QStringLiteral("00042"));
   EXPECT_EQ(form->CommandInfo->text(), QStringLiteral("Данные успешно считаны из устройства"));
 }
