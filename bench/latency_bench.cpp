@@ -107,8 +107,8 @@ class Chip {
 
  private:
   static void Arm(const Descriptor& timer, Clock::time_point first, Clock::duration every) {
-    const itimerspec spec{ToTimespec(every), ToTimespec(first.time_since_epoch())};
-    timerfd_settime(timer.fd(), TFD_TIMER_ABSTIME, &spec, nullptr);
+    const itimerspec setting{ToTimespec(every), ToTimespec(first.time_since_epoch())};
+    timerfd_settime(timer.fd(), TFD_TIMER_ABSTIME, &setting, nullptr);
   }
 
   Descriptor packets_{timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)};

@@ -10,7 +10,9 @@ cmake --build --preset fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in database ini replies tracker csv; do
+# Every target fuzz/CMakeLists.txt builds, each with its seeds in fuzz/corpus/<name>.
+for program in build/fuzz/fuzz/*_fuzz; do
+  target=$(basename "$program" _fuzz)
   # New inputs found go to a scratch copy; the seeds in the repository stay as they are.
   mkdir -p "$work/$target"
   cp fuzz/corpus/"$target"/* "$work/$target/"
